@@ -1,0 +1,140 @@
+#include "Database.h"
+
+#include "Error.h"
+#include "Query.h"
+#include "ServerConnection.h"
+#include "Session.h"
+
+#include <QAtomicInt>
+#include <QSqlDatabase>
+#include <algorithm>
+
+namespace fin081::db {
+
+namespace {
+QString nextOwnConnectionName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("fin081.own.%1").arg(counter.fetchAndAddRelaxed(1) + 1);
+}
+} // namespace
+
+Database::Database(QString alias, Session& session)
+    : alias_(std::move(alias))
+    , session_(session)
+{
+    session_.add(this);
+}
+
+Database::Database(QString alias)
+    : Database(std::move(alias), Session::defaultSession())
+{
+}
+
+Database::~Database()
+{
+    close();
+    session_.remove(this);
+}
+
+QString Database::param(const QString& name) const
+{
+    for (const QString& line : params_) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq >= 0 && QStringView(line).left(eq).compare(name, Qt::CaseInsensitive) == 0)
+            return line.mid(eq + 1);
+    }
+    return {};
+}
+
+bool Database::hasParam(const QString& name) const
+{
+    return std::any_of(params_.begin(), params_.end(), [&](const QString& line) {
+        const qsizetype eq = line.indexOf(u'=');
+        return eq >= 0 && QStringView(line).left(eq).compare(name, Qt::CaseInsensitive) == 0;
+    });
+}
+
+void Database::attach(const QString& qtConnectionName)
+{
+    close();
+    if (!QSqlDatabase::contains(qtConnectionName))
+        throw Error(QStringLiteral("No database connection named '%1' to attach to").arg(qtConnectionName));
+    if (!QSqlDatabase::database(qtConnectionName, false).isOpen())
+        throw Error(QStringLiteral("The database connection '%1' is not open").arg(qtConnectionName));
+    connection_ = Connection::on(qtConnectionName);
+    state_ = State::Attached;
+}
+
+void Database::open()
+{
+    if (state_ == State::Closed)
+        connectOwn();
+}
+
+void Database::connectOwn()
+{
+    const Dialect* dialect = Dialect::forDriverName(driverName_);
+    if (!dialect)
+        throw Error(QStringLiteral("Unknown database driver '%1' for %2").arg(driverName_, alias_));
+    const QString name = nextOwnConnectionName();
+    openServerConnection(*dialect, name,
+                         {param(QStringLiteral("SERVER NAME")), param(QStringLiteral("USER NAME")),
+                          param(QStringLiteral("PASSWORD"))});
+    try {
+        connection_ = Connection::on(name);
+    } catch (...) {
+        closeServerConnection(name);
+        throw;
+    }
+    ownConnectionName_ = name;
+    state_ = State::Connected;
+    // A failing setup leaves the connection open and is not repeated for it.
+    if (afterConnect_)
+        afterConnect_(*this);
+}
+
+void Database::close()
+{
+    closeDataSets();
+    connection_.reset();
+    if (!ownConnectionName_.isEmpty()) {
+        closeServerConnection(ownConnectionName_);
+        ownConnectionName_.clear();
+    }
+    state_ = State::Closed;
+}
+
+void Database::closeDataSets()
+{
+    // Closing unregisters, so work on a copy.
+    const std::vector<Query*> open = openQueries_;
+    for (Query* q : open)
+        q->close();
+}
+
+Connection& Database::connection()
+{
+    open();
+    return *connection_;
+}
+
+void Database::execute(const QString& sql)
+{
+    Query q(*this);
+    q.setText(sql);
+    q.exec();
+}
+
+void Database::registerQuery(Query* q)
+{
+    if (std::find(openQueries_.begin(), openQueries_.end(), q) == openQueries_.end())
+        openQueries_.push_back(q);
+}
+
+void Database::unregisterQuery(Query* q)
+{
+    std::erase(openQueries_, q);
+}
+
+} // namespace fin081::db

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "Connection.h"
+
+namespace fin081::db {
+
+// Runs statements through QSqlQuery (PostgreSQL through QPSQL).
+class QtSqlConnection final : public Connection {
+public:
+    QtSqlConnection(const Dialect& dialect, const QString& qtConnectionName);
+
+    ResultSet select(const QString& sql, const QList<BoundValue>& values) override;
+    void execute(const QString& sql, const QList<BoundValue>& values) override;
+};
+
+} // namespace fin081::db

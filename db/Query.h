@@ -1,0 +1,164 @@
+#pragma once
+
+#include "Connection.h"
+#include "SqlText.h"
+#include "Types.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace fin081::db {
+
+class Database;
+class Query;
+
+// A named parameter of a query text. Unbound until a value (or NULL) is set.
+class Param {
+public:
+    explicit Param(QString name)
+        : name_(std::move(name))
+    {
+    }
+
+    const QString& name() const { return name_; }
+    ParamType type() const { return type_; }
+    const QVariant& value() const { return value_; }
+    bool isBound() const { return bound_; }
+    bool isNull() const { return value_.isNull(); }
+
+    void setFloat(double v) { set(ParamType::Float, v); }
+    void setInteger(qint64 v) { set(ParamType::Integer, QVariant::fromValue<qlonglong>(v)); }
+    void setString(const QString& v) { set(ParamType::String, v); }
+    void setDate(const QDate& v) { set(ParamType::Date, v.isValid() ? QVariant(v) : QVariant()); }
+    void setDateTime(const QDateTime& v) { set(ParamType::DateTime, v.isValid() ? QVariant(v) : QVariant()); }
+    // NULL of the given type (the current one when Unknown).
+    void setNull(ParamType type = ParamType::Unknown);
+    void clear();
+
+private:
+    void set(ParamType type, QVariant value);
+
+    QString name_;
+    ParamType type_ = ParamType::Unknown;
+    QVariant value_;
+    bool bound_ = false;
+};
+
+// One column of a query at its current row.
+class Field {
+public:
+    const QString& name() const;
+    FieldType dataType() const;
+    QVariant value() const;
+    bool isNull() const;
+    double asFloat() const;
+    qint64 asInteger() const;
+    QString asString() const;
+    QDate asDate() const;
+    QDateTime asDateTime() const;
+    QByteArray asBlob() const;
+    // The value as a grid shows it, with the process locale's separators.
+    QString displayText() const;
+    // Changes the cached value of the current row; nothing is written to the database.
+    void setValue(const QVariant& value);
+
+private:
+    friend class Query;
+    Field(Query* query, int index)
+        : query_(query)
+        , index_(index)
+    {
+    }
+    Query* query_;
+    int index_;
+};
+
+// A query on a Database: a text of lines with named parameters, opened into a cached,
+// navigable result. Changing the text re-parses it; parameters whose names remain keep
+// their values. Any database error is thrown as DatabaseError.
+class Query {
+public:
+    explicit Query(Database& database);
+    // Finds the database by its alias in the default session when it runs.
+    explicit Query(QString databaseName = QStringLiteral("Data_Base"));
+    ~Query();
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    // Text
+    QStringList lines() const { return lines_; }
+    QString text() const { return lines_.join(u'\n'); }
+    void setText(const QString& text);
+    void setLines(const QStringList& lines);
+    void addLine(const QString& line);
+    void clearText();
+
+    // Parameters
+    QList<Param>& params() { return params_; }
+    const QList<Param>& params() const { return params_; }
+    Param* findParam(const QString& name);
+    Param& param(const QString& name); // throws Error when the text has no such parameter
+
+    // Fields declared with a type, as persistent fields; others take the backend's type.
+    void declareField(const QString& name, FieldType type);
+
+    void setBeforeOpen(std::function<void(Query&)> hook) { beforeOpen_ = std::move(hook); }
+    void setAfterOpen(std::function<void(Query&)> hook) { afterOpen_ = std::move(hook); }
+
+    void open();
+    void close();
+    void exec(); // a statement without rows
+    bool isActive() const { return active_; }
+
+    // Navigation over the result
+    void first();
+    void next();
+    void prior();
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    bool isEmpty() const { return rows_.empty(); }
+    int recordCount() const { return static_cast<int>(rows_.size()); }
+    int recNo() const { return row_; } // 0-based
+    void moveTo(int row);
+    // Moves to the first row whose field equals value; false (and no move) when none does.
+    bool locate(const QString& fieldName, const QVariant& value);
+
+    int fieldCount() const { return static_cast<int>(columns_.size()); }
+    Field field(int index);
+    Field field(const QString& name); // throws Error when there is no such field
+    std::optional<Field> findField(const QString& name);
+    int fieldIndex(const QString& name) const; // -1 when absent
+
+    Database& database();
+
+private:
+    friend class Field;
+    void reparse(const QStringList& lines);
+    void requireActive(const char* what) const;
+    QString renderedSql(QList<BoundValue>& values) const;
+
+    Database* database_ = nullptr;
+    QString databaseName_;
+    QStringList lines_;
+    ParsedSql parsed_;
+    QList<Param> params_;
+    QHash<QString, FieldType> declared_; // upper-case name -> type
+    std::function<void(Query&)> beforeOpen_;
+    std::function<void(Query&)> afterOpen_;
+
+    bool active_ = false;
+    Database* openOn_ = nullptr;
+    QList<Column> columns_;
+    std::vector<QVariantList> rows_;
+    int row_ = 0;
+    bool eof_ = true;
+    bool bof_ = true;
+};
+
+} // namespace fin081::db

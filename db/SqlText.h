@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace fin081::db {
+
+// A query text split at its parameter references.
+//
+// ":name" (letters, digits, underscores) is a parameter wherever it stands outside a
+// quoted literal, comments included; "::" is one literal colon. Names compare without
+// regard to case, and a name used several times is one parameter.
+struct ParsedSql {
+    QStringList pieces;      // text between references; pieces.size() == references.size() + 1
+    QStringList references;  // the name at each reference, as written
+    QStringList names;       // distinct names, in order of first use
+
+    static ParsedSql parse(const QString& text);
+
+    // The statement for a driver, with marker(name) in place of each reference.
+    QString render(const std::function<QString(const QString& name)>& marker) const;
+};
+
+// Calls fn on each stretch of sql outside quoted literals and replaces it with the result.
+QString mapOutsideLiterals(const QString& sql, const std::function<QString(const QString&)>& fn);
+
+} // namespace fin081::db

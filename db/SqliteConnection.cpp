@@ -1,0 +1,184 @@
+#include "SqliteConnection.h"
+
+#include "Error.h"
+
+#include <QSqlDriver>
+#include <sqlite3.h>
+
+namespace fin081::db {
+
+namespace {
+struct StatementGuard {
+    sqlite3_stmt* stmt = nullptr;
+    ~StatementGuard() { sqlite3_finalize(stmt); }
+};
+
+[[noreturn]] void fail(sqlite3* h)
+{
+    throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(h)));
+}
+
+FieldType typeFromDeclaration(const char* decl)
+{
+    if (!decl)
+        return FieldType::Unknown;
+    const QString t = QString::fromLatin1(decl).toUpper();
+    if (t == u"DATE")
+        return FieldType::Date;
+    if (t.startsWith(u"TIMESTAMP") || t == u"DATETIME")
+        return FieldType::DateTime;
+    if (t.contains(u"INT"))
+        return FieldType::Integer;
+    if (t.startsWith(u"NUMBER") || t.startsWith(u"NUMERIC") || t.startsWith(u"DECIMAL") || t == u"REAL" ||
+        t.startsWith(u"FLOAT") || t.startsWith(u"DOUBLE"))
+        return FieldType::Float;
+    if (t == u"CLOB" || t == u"TEXT")
+        return FieldType::Memo;
+    if (t == u"BLOB")
+        return FieldType::Blob;
+    return FieldType::String;
+}
+
+void bindValues(sqlite3* h, sqlite3_stmt* stmt, const QList<BoundValue>& values, qsizetype& next)
+{
+    const int count = sqlite3_bind_parameter_count(stmt);
+    for (int i = 1; i <= count; ++i, ++next) {
+        if (next >= values.size())
+            throw Error(QStringLiteral("Statement has more parameter markers than values"));
+        const BoundValue& v = values[next];
+        int rc = SQLITE_OK;
+        if (v.value.isNull()) {
+            rc = sqlite3_bind_null(stmt, i);
+        } else {
+            switch (v.type) {
+            case ParamType::Float: rc = sqlite3_bind_double(stmt, i, v.value.toDouble()); break;
+            case ParamType::Integer: rc = sqlite3_bind_int64(stmt, i, v.value.toLongLong()); break;
+            case ParamType::Date:
+            case ParamType::DateTime:
+            case ParamType::String:
+            case ParamType::Unknown: {
+                QString text = v.type == ParamType::Date       ? v.value.toDate().toString(Qt::ISODate)
+                               : v.type == ParamType::DateTime ? v.value.toDateTime().toString(u"yyyy-MM-dd HH:mm:ss")
+                                                               : v.value.toString();
+                const QByteArray utf8 = text.toUtf8();
+                rc = sqlite3_bind_text(stmt, i, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            }
+        }
+        if (rc != SQLITE_OK)
+            fail(h);
+    }
+}
+
+QVariant readValue(sqlite3_stmt* stmt, int i)
+{
+    switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_INTEGER: return QVariant(static_cast<qlonglong>(sqlite3_column_int64(stmt, i)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt, i));
+    case SQLITE_TEXT:
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                 sqlite3_column_bytes(stmt, i));
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i));
+    default: return {};
+    }
+}
+
+// Columns without a declared type (expressions) take the type of the values they hold.
+FieldType typeFromValues(const ResultSet& rs, int column)
+{
+    FieldType type = FieldType::Unknown;
+    for (const QVariantList& row : rs.rows) {
+        const QVariant& v = row[column];
+        if (v.isNull())
+            continue;
+        FieldType t = v.typeId() == QMetaType::LongLong ? FieldType::Integer
+                      : v.typeId() == QMetaType::Double ? FieldType::Float
+                      : v.typeId() == QMetaType::QByteArray ? FieldType::Blob
+                                                            : FieldType::String;
+        if (type == FieldType::Unknown || (type == FieldType::Integer && t == FieldType::Float))
+            type = t;
+        else if (type != t && !(type == FieldType::Float && t == FieldType::Integer))
+            return FieldType::String;
+    }
+    return type == FieldType::Unknown ? FieldType::String : type;
+}
+} // namespace
+
+SqliteConnection::SqliteConnection(const Dialect& dialect, const QString& qtConnectionName)
+    : Connection(dialect, qtConnectionName)
+    , handle_(handleOf(QSqlDatabase::database(qtConnectionName, false)))
+{
+}
+
+sqlite3* SqliteConnection::handleOf(const QSqlDatabase& db)
+{
+    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
+    sqlite3* h = v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3* const*>(v.data())
+                                                                       : nullptr;
+    if (!h)
+        throw Error(QStringLiteral("The connection has no open SQLite handle"));
+    return h;
+}
+
+ResultSet SqliteConnection::select(const QString& sql, const QList<BoundValue>& values)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    StatementGuard g;
+    if (sqlite3_prepare_v2(handle_, utf8.constData(), static_cast<int>(utf8.size()), &g.stmt, nullptr) != SQLITE_OK)
+        fail(handle_);
+    if (!g.stmt)
+        throw Error(QStringLiteral("Empty statement"));
+    qsizetype next = 0;
+    bindValues(handle_, g.stmt, values, next);
+
+    ResultSet rs;
+    const int n = sqlite3_column_count(g.stmt);
+    for (int i = 0; i < n; ++i)
+        rs.columns.append(
+            {QString::fromUtf8(sqlite3_column_name(g.stmt, i)), typeFromDeclaration(sqlite3_column_decltype(g.stmt, i))});
+    int rc;
+    while ((rc = sqlite3_step(g.stmt)) == SQLITE_ROW) {
+        QVariantList row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i)
+            row.append(readValue(g.stmt, i));
+        rs.rows.push_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE)
+        fail(handle_);
+    for (int i = 0; i < n; ++i) {
+        Column& c = rs.columns[i];
+        if (c.type == FieldType::Unknown)
+            c.type = typeFromValues(rs, i);
+        for (QVariantList& row : rs.rows)
+            row[i] = toFieldValue(row[i], c.type);
+    }
+    return rs;
+}
+
+void SqliteConnection::execute(const QString& sql, const QList<BoundValue>& values)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    const char* tail = utf8.constData();
+    const char* end = tail + utf8.size();
+    qsizetype next = 0;
+    while (tail < end) {
+        StatementGuard g;
+        const char* rest = nullptr;
+        if (sqlite3_prepare_v2(handle_, tail, static_cast<int>(end - tail), &g.stmt, &rest) != SQLITE_OK)
+            fail(handle_);
+        tail = rest;
+        if (!g.stmt)
+            continue; // only white space or a comment left
+        bindValues(handle_, g.stmt, values, next);
+        int rc;
+        while ((rc = sqlite3_step(g.stmt)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE)
+            fail(handle_);
+    }
+}
+
+} // namespace fin081::db
