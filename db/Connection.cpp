@@ -6,8 +6,7 @@
 
 namespace fin081::db {
 
-std::unique_ptr<Connection> Connection::on(const QString& qtConnectionName)
-{
+std::unique_ptr<Connection> Connection::on(const QString& qtConnectionName) {
     QSqlDatabase db = QSqlDatabase::database(qtConnectionName, false);
     const Dialect* dialect = Dialect::forQtDriver(db.driverName());
     if (!dialect)

@@ -50,9 +50,7 @@ public:
 protected:
     Connection(const Dialect& dialect, QString qtConnectionName)
         : dialect_(dialect)
-        , qtConnectionName_(std::move(qtConnectionName))
-    {
-    }
+        , qtConnectionName_(std::move(qtConnectionName)) {}
 
 private:
     const Dialect& dialect_;

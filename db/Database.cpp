@@ -12,8 +12,7 @@
 namespace fin081::db {
 
 namespace {
-QString nextOwnConnectionName()
-{
+QString nextOwnConnectionName() {
     static QAtomicInt counter;
     return QStringLiteral("fin081.own.%1").arg(counter.fetchAndAddRelaxed(1) + 1);
 }
@@ -21,24 +20,19 @@ QString nextOwnConnectionName()
 
 Database::Database(QString alias, Session& session)
     : alias_(std::move(alias))
-    , session_(session)
-{
+    , session_(session) {
     session_.add(this);
 }
 
 Database::Database(QString alias)
-    : Database(std::move(alias), Session::defaultSession())
-{
-}
+    : Database(std::move(alias), Session::defaultSession()) {}
 
-Database::~Database()
-{
+Database::~Database() {
     close();
     session_.remove(this);
 }
 
-QString Database::param(const QString& name) const
-{
+QString Database::param(const QString& name) const {
     for (const QString& line : params_) {
         const qsizetype eq = line.indexOf(u'=');
         if (eq >= 0 && QStringView(line).left(eq).compare(name, Qt::CaseInsensitive) == 0)
@@ -47,16 +41,14 @@ QString Database::param(const QString& name) const
     return {};
 }
 
-bool Database::hasParam(const QString& name) const
-{
+bool Database::hasParam(const QString& name) const {
     return std::any_of(params_.begin(), params_.end(), [&](const QString& line) {
         const qsizetype eq = line.indexOf(u'=');
         return eq >= 0 && QStringView(line).left(eq).compare(name, Qt::CaseInsensitive) == 0;
     });
 }
 
-void Database::attach(const QString& qtConnectionName)
-{
+void Database::attach(const QString& qtConnectionName) {
     close();
     if (!QSqlDatabase::contains(qtConnectionName))
         throw Error(QStringLiteral("No database connection named '%1' to attach to").arg(qtConnectionName));
@@ -66,14 +58,12 @@ void Database::attach(const QString& qtConnectionName)
     state_ = State::Attached;
 }
 
-void Database::open()
-{
+void Database::open() {
     if (state_ == State::Closed)
         connectOwn();
 }
 
-void Database::connectOwn()
-{
+void Database::connectOwn() {
     const Dialect* dialect = Dialect::forDriverName(driverName_);
     if (!dialect)
         throw Error(QStringLiteral("Unknown database driver '%1' for %2").arg(driverName_, alias_));
@@ -94,8 +84,7 @@ void Database::connectOwn()
         afterConnect_(*this);
 }
 
-void Database::close()
-{
+void Database::close() {
     closeDataSets();
     connection_.reset();
     if (!ownConnectionName_.isEmpty()) {
@@ -105,35 +94,30 @@ void Database::close()
     state_ = State::Closed;
 }
 
-void Database::closeDataSets()
-{
+void Database::closeDataSets() {
     // Closing unregisters, so work on a copy.
     const std::vector<Query*> open = openQueries_;
     for (Query* q : open)
         q->close();
 }
 
-Connection& Database::connection()
-{
+Connection& Database::connection() {
     open();
     return *connection_;
 }
 
-void Database::execute(const QString& sql)
-{
+void Database::execute(const QString& sql) {
     Query q(*this);
     q.setText(sql);
     q.exec();
 }
 
-void Database::registerQuery(Query* q)
-{
+void Database::registerQuery(Query* q) {
     if (std::find(openQueries_.begin(), openQueries_.end(), q) == openQueries_.end())
         openQueries_.push_back(q);
 }
 
-void Database::unregisterQuery(Query* q)
-{
+void Database::unregisterQuery(Query* q) {
     std::erase(openQueries_, q);
 }
 

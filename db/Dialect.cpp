@@ -7,13 +7,11 @@ namespace fin081::db {
 namespace {
 const Dialect* const kDialects[] = {&Dialect::sqlite(), &Dialect::postgresql()};
 
-bool isWordChar(QChar c)
-{
+bool isWordChar(QChar c) {
     return c.isLetterOrNumber() || c == u'_' || c == u'.' || c == u'$';
 }
 
-QString spellFunctions(const QString& plain, const QList<QPair<QString, QString>>& functions)
-{
+QString spellFunctions(const QString& plain, const QList<QPair<QString, QString>>& functions) {
     QString out = plain;
     for (const auto& [name, spelling] : functions) {
         qsizetype from = 0;
@@ -38,23 +36,20 @@ QString spellFunctions(const QString& plain, const QList<QPair<QString, QString>
 }
 } // namespace
 
-QString Dialect::translate(const QString& sql) const
-{
+QString Dialect::translate(const QString& sql) const {
     if (functions.isEmpty())
         return sql;
     return mapOutsideLiterals(sql, [this](const QString& plain) { return spellFunctions(plain, functions); });
 }
 
-const Dialect* Dialect::forDriverName(const QString& name)
-{
+const Dialect* Dialect::forDriverName(const QString& name) {
     for (const Dialect* d : kDialects)
         if (d->driverName.compare(name, Qt::CaseInsensitive) == 0)
             return d;
     return nullptr;
 }
 
-const Dialect* Dialect::forQtDriver(const QString& qtDriver)
-{
+const Dialect* Dialect::forQtDriver(const QString& qtDriver) {
     for (const Dialect* d : kDialects)
         if (d->qtDriver == qtDriver)
             return d;

@@ -23,11 +23,11 @@ struct Dialect {
     QString sessionHandOffDelete; // deletes the same rows
     QString enableRole;           // :senha, the role password
     QString setNlsParameters;
-    QString setCompany;       // :empresa
-    QString getCompany;       // column EMPRESA
-    QString serverTime;       // column "Data"
-    QString databaseUser;     // column "USER"
-    QString errorMessage;     // :1 the technical text; column mensagem
+    QString setCompany;   // :empresa
+    QString getCompany;   // column EMPRESA
+    QString serverTime;   // column "Data"
+    QString databaseUser; // column "USER"
+    QString errorMessage; // :1 the technical text; column mensagem
     QString recordInconsistencies;
     QString resetInconsistencies;
 

@@ -10,8 +10,7 @@
 
 namespace fin081::db {
 
-QString InstallationSettings::defaultPath()
-{
+QString InstallationSettings::defaultPath() {
     const QString env = qEnvironmentVariable("FIN081_SETTINGS");
     if (!env.isEmpty())
         return env;
@@ -19,8 +18,7 @@ QString InstallationSettings::defaultPath()
         .filePath(QStringLiteral("fin081/installation.ini"));
 }
 
-InstallationSettings InstallationSettings::load(const QString& path)
-{
+InstallationSettings InstallationSettings::load(const QString& path) {
     InstallationSettings s;
     if (!QFileInfo::exists(path))
         return s;
@@ -33,8 +31,7 @@ InstallationSettings InstallationSettings::load(const QString& path)
     return s;
 }
 
-void InstallationSettings::save(const QString& path) const
-{
+void InstallationSettings::save(const QString& path) const {
     QDir().mkpath(QFileInfo(path).absolutePath());
     {
         // Create it private before any secret goes in.

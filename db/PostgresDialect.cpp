@@ -5,22 +5,26 @@ namespace fin081::db {
 
 namespace {
 // Parameters carry their bound type, so the server never has to guess it from context.
-QString postgresMarker(ParamType type)
-{
+QString postgresMarker(ParamType type) {
     switch (type) {
-    case ParamType::Float: return QStringLiteral("CAST(? AS numeric)");
-    case ParamType::Integer: return QStringLiteral("CAST(? AS bigint)");
-    case ParamType::String: return QStringLiteral("CAST(? AS varchar)");
-    case ParamType::Date: return QStringLiteral("CAST(? AS date)");
-    case ParamType::DateTime: return QStringLiteral("CAST(? AS timestamp)");
-    case ParamType::Unknown: break;
+    case ParamType::Float:
+        return QStringLiteral("CAST(? AS numeric)");
+    case ParamType::Integer:
+        return QStringLiteral("CAST(? AS bigint)");
+    case ParamType::String:
+        return QStringLiteral("CAST(? AS varchar)");
+    case ParamType::Date:
+        return QStringLiteral("CAST(? AS date)");
+    case ParamType::DateTime:
+        return QStringLiteral("CAST(? AS timestamp)");
+    case ParamType::Unknown:
+        break;
     }
     return QStringLiteral("?");
 }
 } // namespace
 
-const Dialect& Dialect::postgresql()
-{
+const Dialect& Dialect::postgresql() {
     static const Dialect d = [] {
         Dialect p;
         p.driverName = QStringLiteral("POSTGRESQL");

@@ -10,67 +10,80 @@
 namespace fin081::db {
 
 namespace {
-[[noreturn]] void fail(const QSqlQuery& q)
-{
+[[noreturn]] void fail(const QSqlQuery& q) {
     const QSqlError e = q.lastError();
     throw DatabaseError(e.databaseText().isEmpty() ? e.text() : e.databaseText().trimmed());
 }
 
 // PostgreSQL reports its type oid as the field's SQL type.
-FieldType typeFromPostgresOid(int oid)
-{
+FieldType typeFromPostgresOid(int oid) {
     switch (oid) {
     case 16: // bool
     case 20:
     case 21:
-    case 23: return FieldType::Integer;
+    case 23:
+        return FieldType::Integer;
     case 700:
     case 701:
-    case 1700: return FieldType::Float;
-    case 1082: return FieldType::Date;
+    case 1700:
+        return FieldType::Float;
+    case 1082:
+        return FieldType::Date;
     case 1114:
-    case 1184: return FieldType::DateTime;
-    case 25: return FieldType::Memo;
-    case 17: return FieldType::Blob;
-    default: return FieldType::String;
+    case 1184:
+        return FieldType::DateTime;
+    case 25:
+        return FieldType::Memo;
+    case 17:
+        return FieldType::Blob;
+    default:
+        return FieldType::String;
     }
 }
 
-FieldType typeFromMetaType(QMetaType::Type t)
-{
+FieldType typeFromMetaType(QMetaType::Type t) {
     switch (t) {
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
     case QMetaType::ULongLong:
-    case QMetaType::Bool: return FieldType::Integer;
+    case QMetaType::Bool:
+        return FieldType::Integer;
     case QMetaType::Double:
-    case QMetaType::Float: return FieldType::Float;
-    case QMetaType::QDate: return FieldType::Date;
-    case QMetaType::QDateTime: return FieldType::DateTime;
-    case QMetaType::QByteArray: return FieldType::Blob;
-    default: return FieldType::String;
+    case QMetaType::Float:
+        return FieldType::Float;
+    case QMetaType::QDate:
+        return FieldType::Date;
+    case QMetaType::QDateTime:
+        return FieldType::DateTime;
+    case QMetaType::QByteArray:
+        return FieldType::Blob;
+    default:
+        return FieldType::String;
     }
 }
 
 // Dates travel as ISO text; the dialect's marker casts them on the server.
-QVariant toDriverValue(const BoundValue& v)
-{
+QVariant toDriverValue(const BoundValue& v) {
     if (v.value.isNull())
         return QVariant(QMetaType::fromType<QString>());
     switch (v.type) {
-    case ParamType::Float: return v.value.toDouble();
-    case ParamType::Integer: return v.value.toLongLong();
-    case ParamType::Date: return v.value.toDate().toString(Qt::ISODate);
-    case ParamType::DateTime: return v.value.toDateTime().toString(u"yyyy-MM-dd HH:mm:ss");
+    case ParamType::Float:
+        return v.value.toDouble();
+    case ParamType::Integer:
+        return v.value.toLongLong();
+    case ParamType::Date:
+        return v.value.toDate().toString(Qt::ISODate);
+    case ParamType::DateTime:
+        return v.value.toDateTime().toString(u"yyyy-MM-dd HH:mm:ss");
     case ParamType::String:
-    case ParamType::Unknown: break;
+    case ParamType::Unknown:
+        break;
     }
     return v.value.toString();
 }
 
-void run(QSqlQuery& q, const QString& sql, const QList<BoundValue>& values)
-{
+void run(QSqlQuery& q, const QString& sql, const QList<BoundValue>& values) {
     q.setForwardOnly(true);
     if (values.isEmpty()) {
         if (!q.exec(sql))
@@ -87,12 +100,9 @@ void run(QSqlQuery& q, const QString& sql, const QList<BoundValue>& values)
 } // namespace
 
 QtSqlConnection::QtSqlConnection(const Dialect& dialect, const QString& qtConnectionName)
-    : Connection(dialect, qtConnectionName)
-{
-}
+    : Connection(dialect, qtConnectionName) {}
 
-ResultSet QtSqlConnection::select(const QString& sql, const QList<BoundValue>& values)
-{
+ResultSet QtSqlConnection::select(const QString& sql, const QList<BoundValue>& values) {
     QSqlDatabase db = QSqlDatabase::database(qtConnectionName(), false);
     QSqlQuery q(db);
     run(q, sql, values);
@@ -101,8 +111,9 @@ ResultSet QtSqlConnection::select(const QString& sql, const QList<BoundValue>& v
     const bool postgres = db.driverName() == u"QPSQL";
     for (int i = 0; i < rec.count(); ++i) {
         const QSqlField f = rec.field(i);
-        rs.columns.append({f.name(), postgres ? typeFromPostgresOid(f.typeID())
-                                              : typeFromMetaType(static_cast<QMetaType::Type>(f.metaType().id()))});
+        rs.columns.append(
+            {f.name(), postgres ? typeFromPostgresOid(f.typeID())
+                                : typeFromMetaType(static_cast<QMetaType::Type>(f.metaType().id()))});
     }
     while (q.next()) {
         QVariantList row;
@@ -116,8 +127,7 @@ ResultSet QtSqlConnection::select(const QString& sql, const QList<BoundValue>& v
     return rs;
 }
 
-void QtSqlConnection::execute(const QString& sql, const QList<BoundValue>& values)
-{
+void QtSqlConnection::execute(const QString& sql, const QList<BoundValue>& values) {
     QSqlQuery q(QSqlDatabase::database(qtConnectionName(), false));
     run(q, sql, values);
 }

@@ -10,23 +10,20 @@ namespace fin081::db {
 
 // ---- Param
 
-void Param::set(ParamType type, QVariant value)
-{
+void Param::set(ParamType type, QVariant value) {
     type_ = type;
     value_ = std::move(value);
     bound_ = true;
 }
 
-void Param::setNull(ParamType type)
-{
+void Param::setNull(ParamType type) {
     if (type != ParamType::Unknown)
         type_ = type;
     value_ = QVariant();
     bound_ = true;
 }
 
-void Param::clear()
-{
+void Param::clear() {
     type_ = ParamType::Unknown;
     value_ = QVariant();
     bound_ = false;
@@ -34,93 +31,89 @@ void Param::clear()
 
 // ---- Field
 
-const QString& Field::name() const
-{
+const QString& Field::name() const {
     return query_->columns_[index_].name;
 }
 
-FieldType Field::dataType() const
-{
+FieldType Field::dataType() const {
     return query_->columns_[index_].type;
 }
 
-QVariant Field::value() const
-{
+QVariant Field::value() const {
     query_->requireActive("read a field");
     if (query_->rows_.empty() || query_->row_ >= query_->recordCount())
         return {};
     return query_->rows_[query_->row_][index_];
 }
 
-bool Field::isNull() const
-{
+bool Field::isNull() const {
     return value().isNull();
 }
 
-double Field::asFloat() const
-{
+double Field::asFloat() const {
     return value().toDouble();
 }
 
-qint64 Field::asInteger() const
-{
+qint64 Field::asInteger() const {
     const QVariant v = value();
     return v.typeId() == QMetaType::Double ? static_cast<qint64>(v.toDouble()) : v.toLongLong();
 }
 
-QString Field::asString() const
-{
+QString Field::asString() const {
     const QVariant v = value();
     if (v.isNull())
         return {};
     switch (dataType()) {
-    case FieldType::Float: return QString::number(v.toDouble(), 'g', 15);
+    case FieldType::Float:
+        return QString::number(v.toDouble(), 'g', 15);
     case FieldType::Date:
-    case FieldType::DateTime: return displayText();
-    default: return v.toString();
+    case FieldType::DateTime:
+        return displayText();
+    default:
+        return v.toString();
     }
 }
 
-QDate Field::asDate() const
-{
+QDate Field::asDate() const {
     const QVariant v = value();
     return v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
 }
 
-QDateTime Field::asDateTime() const
-{
+QDateTime Field::asDateTime() const {
     const QVariant v = value();
     return v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
 }
 
-QByteArray Field::asBlob() const
-{
+QByteArray Field::asBlob() const {
     return value().toByteArray();
 }
 
-QString Field::displayText() const
-{
+QString Field::displayText() const {
     const QVariant v = value();
     if (v.isNull())
         return {};
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     switch (dataType()) {
-    case FieldType::Float: return locale.toString(v.toDouble(), 'g', 15);
-    case FieldType::Integer: return locale.toString(v.toLongLong());
-    case FieldType::Date: return asDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case FieldType::Float:
+        return locale.toString(v.toDouble(), 'g', 15);
+    case FieldType::Integer:
+        return locale.toString(v.toLongLong());
+    case FieldType::Date:
+        return asDate().toString(QStringLiteral("dd/MM/yyyy"));
     case FieldType::DateTime: {
         const QDateTime dt = asDateTime();
         return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("dd/MM/yyyy"))
                                         : dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     }
-    case FieldType::Blob: return QStringLiteral("(BLOB)");
-    default: return v.toString();
+    case FieldType::Blob:
+        return QStringLiteral("(BLOB)");
+    default:
+        return v.toString();
     }
 }
 
-void Field::setValue(const QVariant& value)
-{
+void Field::setValue(const QVariant& value) {
     query_->requireActive("edit a field");
     if (query_->rows_.empty() || query_->row_ >= query_->recordCount())
         throw Error(QStringLiteral("No current record to edit"));
@@ -130,82 +123,76 @@ void Field::setValue(const QVariant& value)
 // ---- Query
 
 Query::Query(Database& database)
-    : database_(&database)
-{
-}
+    : database_(&database) {}
 
 Query::Query(QString databaseName)
-    : databaseName_(std::move(databaseName))
-{
-}
+    : databaseName_(std::move(databaseName)) {}
 
-Query::~Query()
-{
+Query::~Query() {
     close();
 }
 
-Database& Query::database()
-{
+Database& Query::database() {
     return database_ ? *database_ : Session::defaultSession().database(databaseName_);
 }
 
-void Query::setText(const QString& text)
-{
+void Query::setText(const QString& text) {
     reparse(text.split(u'\n'));
 }
 
-void Query::setLines(const QStringList& lines)
-{
+void Query::setLines(const QStringList& lines) {
     reparse(lines);
 }
 
-void Query::addLine(const QString& line)
-{
+void Query::addLine(const QString& line) {
     QStringList l = lines_;
     l << line;
     reparse(l);
 }
 
-void Query::clearText()
-{
+void Query::clearText() {
     reparse({});
 }
 
-void Query::reparse(const QStringList& lines)
-{
+void Query::reparse(const QStringList& lines) {
     close();
     lines_ = lines;
     parsed_ = ParsedSql::parse(lines_.join(u'\n'));
+    // Values of parameters that drop out of the text are remembered, so that a name that
+    // comes back (a section switched off and on again) has its value again.
+    for (const Param& p : std::as_const(params_)) {
+        setAside_.removeIf(
+            [&](const Param& a) { return a.name().compare(p.name(), Qt::CaseInsensitive) == 0; });
+        setAside_.append(p);
+    }
     QList<Param> params;
     for (const QString& name : std::as_const(parsed_.names)) {
-        const Param* old = findParam(name);
-        params.append(old ? *old : Param(name));
+        auto same = [&](const Param& p) { return p.name().compare(name, Qt::CaseInsensitive) == 0; };
+        const auto kept = std::find_if(setAside_.cbegin(), setAside_.cend(), same);
+        params.append(kept != setAside_.cend() ? *kept : Param(name));
+        setAside_.removeIf(same);
     }
     params_ = std::move(params);
 }
 
-Param* Query::findParam(const QString& name)
-{
+Param* Query::findParam(const QString& name) {
     for (Param& p : params_)
         if (p.name().compare(name, Qt::CaseInsensitive) == 0)
             return &p;
     return nullptr;
 }
 
-Param& Query::param(const QString& name)
-{
+Param& Query::param(const QString& name) {
     if (Param* p = findParam(name))
         return *p;
     throw Error(QStringLiteral("Parameter '%1' not found").arg(name));
 }
 
-void Query::declareField(const QString& name, FieldType type)
-{
+void Query::declareField(const QString& name, FieldType type) {
     declared_.insert(name.toUpper(), type);
 }
 
-QString Query::renderedSql(QList<BoundValue>& values) const
-{
+QString Query::renderedSql(QList<BoundValue>& values) const {
     for (const Param& p : params_)
         if (!p.isBound())
             throw Error(QStringLiteral("No value for parameter '%1'").arg(p.name()));
@@ -224,8 +211,7 @@ QString Query::renderedSql(QList<BoundValue>& values) const
     return dialect.translate(sql);
 }
 
-void Query::open()
-{
+void Query::open() {
     if (active_)
         return;
     if (beforeOpen_)
@@ -252,8 +238,7 @@ void Query::open()
         afterOpen_(*this);
 }
 
-void Query::close()
-{
+void Query::close() {
     if (!active_)
         return;
     active_ = false;
@@ -266,30 +251,26 @@ void Query::close()
     openOn_ = nullptr;
 }
 
-void Query::exec()
-{
+void Query::exec() {
     close();
     QList<BoundValue> values;
     const QString sql = renderedSql(values);
     database().connection().execute(sql, values);
 }
 
-void Query::requireActive(const char* what) const
-{
+void Query::requireActive(const char* what) const {
     if (!active_)
         throw Error(QStringLiteral("Cannot %1: the query is not open").arg(QLatin1String(what)));
 }
 
-void Query::first()
-{
+void Query::first() {
     requireActive("move to the first record");
     row_ = 0;
     bof_ = true;
     eof_ = rows_.empty();
 }
 
-void Query::next()
-{
+void Query::next() {
     requireActive("move to the next record");
     if (row_ + 1 < recordCount()) {
         ++row_;
@@ -299,8 +280,7 @@ void Query::next()
     }
 }
 
-void Query::prior()
-{
+void Query::prior() {
     requireActive("move to the prior record");
     if (row_ > 0) {
         --row_;
@@ -310,8 +290,7 @@ void Query::prior()
     }
 }
 
-void Query::moveTo(int row)
-{
+void Query::moveTo(int row) {
     requireActive("move");
     if (rows_.empty())
         return;
@@ -320,8 +299,7 @@ void Query::moveTo(int row)
     eof_ = false;
 }
 
-bool Query::locate(const QString& fieldName, const QVariant& value)
-{
+bool Query::locate(const QString& fieldName, const QVariant& value) {
     requireActive("locate");
     const int index = fieldIndex(fieldName);
     if (index < 0)
@@ -336,24 +314,21 @@ bool Query::locate(const QString& fieldName, const QVariant& value)
     return false;
 }
 
-int Query::fieldIndex(const QString& name) const
-{
+int Query::fieldIndex(const QString& name) const {
     for (qsizetype i = 0; i < columns_.size(); ++i)
         if (columns_[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return static_cast<int>(i);
     return -1;
 }
 
-Field Query::field(int index)
-{
+Field Query::field(int index) {
     requireActive("read a field");
     if (index < 0 || index >= fieldCount())
         throw Error(QStringLiteral("Field index %1 out of range").arg(index));
     return Field(this, index);
 }
 
-Field Query::field(const QString& name)
-{
+Field Query::field(const QString& name) {
     requireActive("read a field");
     const int index = fieldIndex(name);
     if (index < 0)
@@ -361,8 +336,7 @@ Field Query::field(const QString& name)
     return Field(this, index);
 }
 
-std::optional<Field> Query::findField(const QString& name)
-{
+std::optional<Field> Query::findField(const QString& name) {
     const int index = active_ ? fieldIndex(name) : -1;
     if (index < 0)
         return std::nullopt;

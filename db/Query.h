@@ -22,9 +22,7 @@ class Query;
 class Param {
 public:
     explicit Param(QString name)
-        : name_(std::move(name))
-    {
-    }
+        : name_(std::move(name)) {}
 
     const QString& name() const { return name_; }
     ParamType type() const { return type_; }
@@ -72,9 +70,7 @@ private:
     friend class Query;
     Field(Query* query, int index)
         : query_(query)
-        , index_(index)
-    {
-    }
+        , index_(index) {}
     Query* query_;
     int index_;
 };
@@ -148,6 +144,7 @@ private:
     QStringList lines_;
     ParsedSql parsed_;
     QList<Param> params_;
+    QList<Param> setAside_;              // parameters no longer in the text, with their values
     QHash<QString, FieldType> declared_; // upper-case name -> type
     std::function<void(Query&)> beforeOpen_;
     std::function<void(Query&)> afterOpen_;

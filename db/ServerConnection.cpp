@@ -13,16 +13,14 @@
 namespace fin081::db {
 
 namespace {
-QString withoutSecret(QString text, const QString& secret)
-{
+QString withoutSecret(QString text, const QString& secret) {
     if (!secret.isEmpty())
         text.replace(secret, QStringLiteral("****"));
     return text;
 }
 
 // libpq keyword form: host, port and dbname go to Qt's fields, the rest into the options.
-void configurePostgres(QSqlDatabase& db, const QString& serverName)
-{
+void configurePostgres(QSqlDatabase& db, const QString& serverName) {
     QStringList options;
     auto take = [&](const QString& key, const QString& value) {
         if (key == u"host")
@@ -54,8 +52,7 @@ void configurePostgres(QSqlDatabase& db, const QString& serverName)
 }
 } // namespace
 
-void openServerConnection(const Dialect& dialect, const QString& name, const Login& login)
-{
+void openServerConnection(const Dialect& dialect, const QString& name, const Login& login) {
     QSqlDatabase db = QSqlDatabase::addDatabase(dialect.qtDriver, name);
     auto failWith = [&](const QString& message) {
         db = QSqlDatabase();
@@ -89,11 +86,10 @@ void openServerConnection(const Dialect& dialect, const QString& name, const Log
     db.setPassword(login.password);
     if (!db.open())
         failWith(db.lastError().databaseText().trimmed().isEmpty() ? db.lastError().text()
-                                                                    : db.lastError().databaseText().trimmed());
+                                                                   : db.lastError().databaseText().trimmed());
 }
 
-void closeServerConnection(const QString& name)
-{
+void closeServerConnection(const QString& name) {
     {
         QSqlDatabase db = QSqlDatabase::database(name, false);
         db.close();

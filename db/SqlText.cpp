@@ -3,18 +3,15 @@
 namespace fin081::db {
 
 namespace {
-bool isNameChar(QChar c)
-{
+bool isNameChar(QChar c) {
     return c.isLetterOrNumber() || c == u'_';
 }
-bool isQuote(QChar c)
-{
+bool isQuote(QChar c) {
     return c == u'\'' || c == u'"';
 }
 } // namespace
 
-ParsedSql ParsedSql::parse(const QString& text)
-{
+ParsedSql ParsedSql::parse(const QString& text) {
     ParsedSql out;
     QString piece;
     QChar quote;
@@ -63,16 +60,14 @@ ParsedSql ParsedSql::parse(const QString& text)
     return out;
 }
 
-QString ParsedSql::render(const std::function<QString(const QString&)>& marker) const
-{
+QString ParsedSql::render(const std::function<QString(const QString&)>& marker) const {
     QString sql = pieces.value(0);
     for (qsizetype i = 0; i < references.size(); ++i)
         sql += marker(references[i]) + pieces[i + 1];
     return sql;
 }
 
-QString mapOutsideLiterals(const QString& sql, const std::function<QString(const QString&)>& fn)
-{
+QString mapOutsideLiterals(const QString& sql, const std::function<QString(const QString&)>& fn) {
     QString out;
     QString plain;
     QChar quote;

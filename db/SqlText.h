@@ -12,9 +12,9 @@ namespace fin081::db {
 // quoted literal, comments included; "::" is one literal colon. Names compare without
 // regard to case, and a name used several times is one parameter.
 struct ParsedSql {
-    QStringList pieces;      // text between references; pieces.size() == references.size() + 1
-    QStringList references;  // the name at each reference, as written
-    QStringList names;       // distinct names, in order of first use
+    QStringList pieces;     // text between references; pieces.size() == references.size() + 1
+    QStringList references; // the name at each reference, as written
+    QStringList names;      // distinct names, in order of first use
 
     static ParsedSql parse(const QString& text);
 

@@ -13,13 +13,11 @@ struct StatementGuard {
     ~StatementGuard() { sqlite3_finalize(stmt); }
 };
 
-[[noreturn]] void fail(sqlite3* h)
-{
+[[noreturn]] void fail(sqlite3* h) {
     throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(h)));
 }
 
-FieldType typeFromDeclaration(const char* decl)
-{
+FieldType typeFromDeclaration(const char* decl) {
     if (!decl)
         return FieldType::Unknown;
     const QString t = QString::fromLatin1(decl).toUpper();
@@ -39,8 +37,7 @@ FieldType typeFromDeclaration(const char* decl)
     return FieldType::String;
 }
 
-void bindValues(sqlite3* h, sqlite3_stmt* stmt, const QList<BoundValue>& values, qsizetype& next)
-{
+void bindValues(sqlite3* h, sqlite3_stmt* stmt, const QList<BoundValue>& values, qsizetype& next) {
     const int count = sqlite3_bind_parameter_count(stmt);
     for (int i = 1; i <= count; ++i, ++next) {
         if (next >= values.size())
@@ -51,17 +48,23 @@ void bindValues(sqlite3* h, sqlite3_stmt* stmt, const QList<BoundValue>& values,
             rc = sqlite3_bind_null(stmt, i);
         } else {
             switch (v.type) {
-            case ParamType::Float: rc = sqlite3_bind_double(stmt, i, v.value.toDouble()); break;
-            case ParamType::Integer: rc = sqlite3_bind_int64(stmt, i, v.value.toLongLong()); break;
+            case ParamType::Float:
+                rc = sqlite3_bind_double(stmt, i, v.value.toDouble());
+                break;
+            case ParamType::Integer:
+                rc = sqlite3_bind_int64(stmt, i, v.value.toLongLong());
+                break;
             case ParamType::Date:
             case ParamType::DateTime:
             case ParamType::String:
             case ParamType::Unknown: {
-                QString text = v.type == ParamType::Date       ? v.value.toDate().toString(Qt::ISODate)
-                               : v.type == ParamType::DateTime ? v.value.toDateTime().toString(u"yyyy-MM-dd HH:mm:ss")
-                                                               : v.value.toString();
+                QString text = v.type == ParamType::Date ? v.value.toDate().toString(Qt::ISODate)
+                               : v.type == ParamType::DateTime
+                                   ? v.value.toDateTime().toString(u"yyyy-MM-dd HH:mm:ss")
+                                   : v.value.toString();
                 const QByteArray utf8 = text.toUtf8();
-                rc = sqlite3_bind_text(stmt, i, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+                rc = sqlite3_bind_text(stmt, i, utf8.constData(), static_cast<int>(utf8.size()),
+                                       SQLITE_TRANSIENT);
                 break;
             }
             }
@@ -71,30 +74,32 @@ void bindValues(sqlite3* h, sqlite3_stmt* stmt, const QList<BoundValue>& values,
     }
 }
 
-QVariant readValue(sqlite3_stmt* stmt, int i)
-{
+QVariant readValue(sqlite3_stmt* stmt, int i) {
     switch (sqlite3_column_type(stmt, i)) {
-    case SQLITE_INTEGER: return QVariant(static_cast<qlonglong>(sqlite3_column_int64(stmt, i)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt, i));
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(stmt, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, i));
     case SQLITE_TEXT:
         return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
                                  sqlite3_column_bytes(stmt, i));
     case SQLITE_BLOB:
-        return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i));
-    default: return {};
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)),
+                          sqlite3_column_bytes(stmt, i));
+    default:
+        return {};
     }
 }
 
 // Columns without a declared type (expressions) take the type of the values they hold.
-FieldType typeFromValues(const ResultSet& rs, int column)
-{
+FieldType typeFromValues(const ResultSet& rs, int column) {
     FieldType type = FieldType::Unknown;
     for (const QVariantList& row : rs.rows) {
         const QVariant& v = row[column];
         if (v.isNull())
             continue;
-        FieldType t = v.typeId() == QMetaType::LongLong ? FieldType::Integer
-                      : v.typeId() == QMetaType::Double ? FieldType::Float
+        FieldType t = v.typeId() == QMetaType::LongLong     ? FieldType::Integer
+                      : v.typeId() == QMetaType::Double     ? FieldType::Float
                       : v.typeId() == QMetaType::QByteArray ? FieldType::Blob
                                                             : FieldType::String;
         if (type == FieldType::Unknown || (type == FieldType::Integer && t == FieldType::Float))
@@ -108,25 +113,23 @@ FieldType typeFromValues(const ResultSet& rs, int column)
 
 SqliteConnection::SqliteConnection(const Dialect& dialect, const QString& qtConnectionName)
     : Connection(dialect, qtConnectionName)
-    , handle_(handleOf(QSqlDatabase::database(qtConnectionName, false)))
-{
-}
+    , handle_(handleOf(QSqlDatabase::database(qtConnectionName, false))) {}
 
-sqlite3* SqliteConnection::handleOf(const QSqlDatabase& db)
-{
+sqlite3* SqliteConnection::handleOf(const QSqlDatabase& db) {
     const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
-    sqlite3* h = v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3* const*>(v.data())
-                                                                       : nullptr;
+    sqlite3* h = v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0
+                     ? *static_cast<sqlite3* const*>(v.data())
+                     : nullptr;
     if (!h)
         throw Error(QStringLiteral("The connection has no open SQLite handle"));
     return h;
 }
 
-ResultSet SqliteConnection::select(const QString& sql, const QList<BoundValue>& values)
-{
+ResultSet SqliteConnection::select(const QString& sql, const QList<BoundValue>& values) {
     const QByteArray utf8 = sql.toUtf8();
     StatementGuard g;
-    if (sqlite3_prepare_v2(handle_, utf8.constData(), static_cast<int>(utf8.size()), &g.stmt, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(handle_, utf8.constData(), static_cast<int>(utf8.size()), &g.stmt, nullptr) !=
+        SQLITE_OK)
         fail(handle_);
     if (!g.stmt)
         throw Error(QStringLiteral("Empty statement"));
@@ -136,8 +139,8 @@ ResultSet SqliteConnection::select(const QString& sql, const QList<BoundValue>& 
     ResultSet rs;
     const int n = sqlite3_column_count(g.stmt);
     for (int i = 0; i < n; ++i)
-        rs.columns.append(
-            {QString::fromUtf8(sqlite3_column_name(g.stmt, i)), typeFromDeclaration(sqlite3_column_decltype(g.stmt, i))});
+        rs.columns.append({QString::fromUtf8(sqlite3_column_name(g.stmt, i)),
+                           typeFromDeclaration(sqlite3_column_decltype(g.stmt, i))});
     int rc;
     while ((rc = sqlite3_step(g.stmt)) == SQLITE_ROW) {
         QVariantList row;
@@ -158,8 +161,7 @@ ResultSet SqliteConnection::select(const QString& sql, const QList<BoundValue>& 
     return rs;
 }
 
-void SqliteConnection::execute(const QString& sql, const QList<BoundValue>& values)
-{
+void SqliteConnection::execute(const QString& sql, const QList<BoundValue>& values) {
     const QByteArray utf8 = sql.toUtf8();
     const char* tail = utf8.constData();
     const char* end = tail + utf8.size();

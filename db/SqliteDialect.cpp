@@ -4,13 +4,11 @@
 namespace fin081::db {
 
 namespace {
-QString sqliteMarker(ParamType)
-{
+QString sqliteMarker(ParamType) {
     return QStringLiteral("?");
 }
 
-QList<QPair<QString, QString>> quotedNames(std::initializer_list<const char*> names)
-{
+QList<QPair<QString, QString>> quotedNames(std::initializer_list<const char*> names) {
     QList<QPair<QString, QString>> out;
     for (const char* n : names)
         out.append({QLatin1String(n), QLatin1Char('"') + QLatin1String(n) + QLatin1Char('"')});
@@ -18,8 +16,7 @@ QList<QPair<QString, QString>> quotedNames(std::initializer_list<const char*> na
 }
 } // namespace
 
-const Dialect& Dialect::sqlite()
-{
+const Dialect& Dialect::sqlite() {
     static const Dialect d = [] {
         Dialect s;
         s.driverName = QStringLiteral("SQLITE");

@@ -8,25 +8,21 @@
 
 namespace fin081::db::sqlite {
 
-QStringList schemaNames()
-{
+QStringList schemaNames() {
     return {QStringLiteral("KALDO"),     QStringLiteral("KALDO_FIN"), QStringLiteral("KALDO_MAT"),
             QStringLiteral("KALDO_FIS"), QStringLiteral("KALDO_GER"), QStringLiteral("KALDO_VEN")};
 }
 
-QString mainFile(const QString& serverName)
-{
+QString mainFile(const QString& serverName) {
     const QFileInfo info(serverName);
     return info.isDir() ? QDir(serverName).filePath(QStringLiteral("main.db")) : serverName;
 }
 
-QString schemaFile(const QString& main, const QString& schema)
-{
+QString schemaFile(const QString& main, const QString& schema) {
     return QFileInfo(main).dir().filePath(schema + QStringLiteral(".db"));
 }
 
-void prepareConnection(sqlite3* handle, const QString& main)
-{
+void prepareConnection(sqlite3* handle, const QString& main) {
     for (const QString& schema : schemaNames()) {
         const QString file = schemaFile(main, schema);
         if (!QFileInfo::exists(file))

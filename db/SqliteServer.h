@@ -9,8 +9,8 @@ struct sqlite3;
 // attached under the schema's name, with the server functions registered on the connection.
 namespace fin081::db::sqlite {
 
-QStringList schemaNames();                       // KALDO, KALDO_FIN, ...
-QString mainFile(const QString& serverName);     // a folder means its main.db
+QStringList schemaNames();                   // KALDO, KALDO_FIN, ...
+QString mainFile(const QString& serverName); // a folder means its main.db
 QString schemaFile(const QString& mainFile, const QString& schema);
 
 // Attaches the schema files and registers the server functions on an open handle.

@@ -9,8 +9,7 @@ namespace fin081::db {
 namespace {
 const QDate kEpoch(1899, 12, 30);
 
-QDateTime parseDateTime(const QString& text)
-{
+QDateTime parseDateTime(const QString& text) {
     for (const char* format : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz",
                                "yyyy-MM-dd HH:mm", "yyyy-MM-dd"}) {
         QDateTime dt = QDateTime::fromString(text, QLatin1String(format));
@@ -21,23 +20,29 @@ QDateTime parseDateTime(const QString& text)
 }
 } // namespace
 
-QString fieldTypeName(FieldType type)
-{
+QString fieldTypeName(FieldType type) {
     switch (type) {
-    case FieldType::Float: return QStringLiteral("float");
-    case FieldType::Integer: return QStringLiteral("integer");
-    case FieldType::Date: return QStringLiteral("date");
-    case FieldType::DateTime: return QStringLiteral("date-time");
-    case FieldType::String: return QStringLiteral("string");
-    case FieldType::Memo: return QStringLiteral("memo");
-    case FieldType::Blob: return QStringLiteral("blob");
-    case FieldType::Unknown: break;
+    case FieldType::Float:
+        return QStringLiteral("float");
+    case FieldType::Integer:
+        return QStringLiteral("integer");
+    case FieldType::Date:
+        return QStringLiteral("date");
+    case FieldType::DateTime:
+        return QStringLiteral("date-time");
+    case FieldType::String:
+        return QStringLiteral("string");
+    case FieldType::Memo:
+        return QStringLiteral("memo");
+    case FieldType::Blob:
+        return QStringLiteral("blob");
+    case FieldType::Unknown:
+        break;
     }
     return QStringLiteral("unknown");
 }
 
-QVariant toFieldValue(const QVariant& raw, FieldType type)
-{
+QVariant toFieldValue(const QVariant& raw, FieldType type) {
     if (!raw.isValid() || raw.isNull())
         return {};
     switch (type) {
@@ -71,10 +76,12 @@ QVariant toFieldValue(const QVariant& raw, FieldType type)
         QDateTime dt = parseDateTime(raw.toString());
         return dt.isValid() ? QVariant(dt) : QVariant();
     }
-    case FieldType::Blob: return raw.toByteArray();
+    case FieldType::Blob:
+        return raw.toByteArray();
     case FieldType::String:
     case FieldType::Memo:
-    case FieldType::Unknown: break;
+    case FieldType::Unknown:
+        break;
     }
     if (raw.typeId() == QMetaType::Double) {
         // Whole numbers read as text without decimals, as the server writes them.
@@ -85,19 +92,16 @@ QVariant toFieldValue(const QVariant& raw, FieldType type)
     return raw.toString();
 }
 
-double toDays(const QDate& value)
-{
+double toDays(const QDate& value) {
     return static_cast<double>(kEpoch.daysTo(value));
 }
 
-double toDays(const QDateTime& value)
-{
+double toDays(const QDateTime& value) {
     const QTime t = value.time();
     return toDays(value.date()) + t.msecsSinceStartOfDay() / 86400000.0;
 }
 
-QDateTime fromDays(double days)
-{
+QDateTime fromDays(double days) {
     const double whole = std::floor(days);
     const auto msecs = static_cast<int>(std::llround((days - whole) * 86400000.0));
     return QDateTime(kEpoch.addDays(static_cast<qint64>(whole)), QTime(0, 0)).addMSecs(msecs);

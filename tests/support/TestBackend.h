@@ -1,0 +1,63 @@
+#pragma once
+
+#include "ServerConnection.h"
+#include "sample/SampleDatabase.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace fin081::test {
+
+enum class Backend { Sqlite, Postgres };
+
+// The backend this run tests, from FIN081_TEST_BACKEND (sqlite when unset).
+Backend backend();
+QString backendName();
+
+// A fresh, empty database for one test binary, dropped at the end.
+// SQLite: a temporary folder; PostgreSQL: a new database in the cluster that
+// FIN081_PG_ADMIN names.
+class ScratchDatabase {
+public:
+    // nullptr with a reason when the backend is not available here.
+    static std::unique_ptr<ScratchDatabase> create(QString* whyNot);
+    ~ScratchDatabase();
+
+    Backend backend() const { return backend_; }
+    // An open superuser QSqlDatabase connection to it (SQLite: to main.db).
+    const QString& adminConnection() const { return adminConnection_; }
+    // What sample::create takes.
+    QString sampleTarget() const;
+    // The server name an application login uses.
+    QString serverName() const;
+
+    // Creates the tiny sample in it and returns the application login; the login also
+    // goes into a private settings file that FIN081_SETTINGS points at.
+    db::Login createSample(sample::Scale scale = sample::Scale::Tiny);
+    // Opens an application connection (as the host would) under a new name.
+    QString openHostConnection(const db::Login& login);
+
+private:
+    ScratchDatabase() = default;
+    Backend backend_ = Backend::Sqlite;
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString pgDatabase_;
+    QString pgAdmin_;
+    QString adminConnection_;
+    QStringList hostConnections_;
+};
+
+} // namespace fin081::test
+
+// Gives `scratch` a database or ends the test function: in CI a missing backend fails.
+#define FIN081_SCRATCH_OR_SKIP(scratch)                                                                      \
+    do {                                                                                                     \
+        QString whyNot_;                                                                                     \
+        scratch = ::fin081::test::ScratchDatabase::create(&whyNot_);                                         \
+        if (!scratch) {                                                                                      \
+            if (qEnvironmentVariable("CI") == QLatin1String("true"))                                         \
+                QFAIL(qPrintable(whyNot_));                                                                  \
+            QSKIP(qPrintable(whyNot_));                                                                      \
+        }                                                                                                    \
+    } while (false)

@@ -1,0 +1,214 @@
+// The query layer on a real database of each backend.
+#include "Database.h"
+#include "Error.h"
+#include "Query.h"
+#include "Session.h"
+#include "TestBackend.h"
+
+#include <QLocale>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace fin081;
+using db::FieldType;
+
+class TestDbQuery : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::ScratchDatabase> scratch;
+    std::unique_ptr<db::Session> session;
+    std::unique_ptr<db::Database> database;
+
+    bool postgres() const { return scratch->backend() == test::Backend::Postgres; }
+
+    void adminExec(const QString& sql) {
+        QSqlQuery q(QSqlDatabase::database(scratch->adminConnection(), false));
+        QVERIFY2(q.exec(sql), qPrintable(sql));
+    }
+
+private slots:
+    void initTestCase() {
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        FIN081_SCRATCH_OR_SKIP(scratch);
+        adminExec(postgres()
+                      ? "create table tipos (i bigint, f numeric, d date, ts timestamp(0), s varchar(30),"
+                        " m text, b bytea)"
+                      : "create table tipos (i INTEGER, f NUMBER, d DATE, ts TIMESTAMP, s VARCHAR(30),"
+                        " m CLOB, b BLOB)");
+        session = std::make_unique<db::Session>();
+        database = std::make_unique<db::Database>("Data_Base", *session);
+        database->attach(scratch->adminConnection());
+    }
+
+    void cleanupTestCase() {
+        database.reset();
+        scratch.reset();
+    }
+
+    void typedBindingRoundTrip() {
+        db::Query insert(*database);
+        insert.setLines({"insert into tipos (i, f, d, ts, s, m)", " values (:i, :f, :d, :ts, :s, :m)"});
+        insert.param("I").setInteger(7);
+        insert.param("f").setFloat(1234.5);
+        insert.param("d").setDate(QDate(2024, 2, 29));
+        insert.param("ts").setDateTime(QDateTime(QDate(2024, 3, 5), QTime(14, 30, 15)));
+        insert.param("s").setString("Açúcar ' \"; --");
+        insert.param("m").setNull(db::ParamType::String);
+        insert.exec();
+
+        db::Query q(*database);
+        q.setText("select i, f, d, ts, s, m, b from tipos where i = :i and d = :d");
+        q.param("i").setFloat(7); // a float binds against an integer column too
+        q.param("d").setDate(QDate(2024, 2, 29));
+        q.open();
+        QCOMPARE(q.recordCount(), 1);
+        const QList<FieldType> expected{FieldType::Integer,  FieldType::Float,  FieldType::Date,
+                                        FieldType::DateTime, FieldType::String, FieldType::Memo,
+                                        FieldType::Blob};
+        for (int i = 0; i < expected.size(); ++i)
+            QCOMPARE(db::fieldTypeName(q.field(i).dataType()), db::fieldTypeName(expected[i]));
+        QCOMPARE(q.field("I").asInteger(), 7);
+        QCOMPARE(q.field("f").asFloat(), 1234.5);
+        QCOMPARE(q.field("f").displayText(), QString("1234,5"));
+        QCOMPARE(q.field("d").asDate(), QDate(2024, 2, 29));
+        QCOMPARE(q.field("d").displayText(), QString("29/02/2024"));
+        QCOMPARE(q.field("ts").asDateTime(), QDateTime(QDate(2024, 3, 5), QTime(14, 30, 15)));
+        QCOMPARE(q.field("s").asString(), QString("Açúcar ' \"; --"));
+        QVERIFY(q.field("m").isNull());
+        QVERIFY(q.field(6).isNull());
+    }
+
+    void computedColumnsReadAlike() {
+        db::Query q(*database);
+        q.setText("select i * 2 as dobro, count(*) as n, s || '!' as grito from tipos group by i, s");
+        q.declareField("DOBRO", FieldType::Float);
+        q.open();
+        QCOMPARE(q.field("dobro").dataType(), FieldType::Float);
+        QCOMPARE(q.field("dobro").asFloat(), 14.0);
+        QCOMPARE(q.field("n").dataType(), FieldType::Integer);
+        QCOMPARE(q.field("GRITO").asString(), QString("Açúcar ' \"; --!"));
+    }
+
+    void nullParameterOfEachType() {
+        db::Query q(*database);
+        q.setText("select count(*) as n from tipos where :f is null and :d is null and :s is null");
+        q.param("f").setNull(db::ParamType::Float);
+        q.param("d").setNull(db::ParamType::Date);
+        q.param("s").setNull(db::ParamType::String);
+        q.open();
+        QCOMPARE(q.field("n").asInteger(), 1);
+    }
+
+    void rewriteKeepsBoundValues() {
+        db::Query q(*database);
+        q.setText("select s from tipos where i = :i and s <> :s");
+        q.param("i").setInteger(7);
+        q.param("s").setString("x");
+        // The text changes; :i goes away and comes back, :s stays.
+        q.setText("select s from tipos where s <> :S");
+        QCOMPARE(q.params().size(), 1);
+        QCOMPARE(q.param("s").value().toString(), QString("x"));
+        q.setText("select s from tipos where s <> :S and i = :I");
+        QVERIFY(q.param("i").isBound());
+        q.open();
+        QCOMPARE(q.recordCount(), 1);
+    }
+
+    void unboundParameterIsNamed() {
+        db::Query q(*database);
+        q.setText("select * from tipos where i = :codigo_empresa");
+        try {
+            q.open();
+            QFAIL("opened with an unbound parameter");
+        } catch (const db::Error& e) {
+            QVERIFY2(e.message().contains("codigo_empresa"), qPrintable(e.message()));
+        }
+        QVERIFY(!q.isActive());
+        QVERIFY_THROWS_EXCEPTION(db::Error, q.param("missing"));
+    }
+
+    void databaseErrorCarriesDriverText() {
+        db::Query q(*database);
+        q.setText("select * from tabela_que_nao_existe");
+        try {
+            q.open();
+            QFAIL("no error");
+        } catch (const db::DatabaseError& e) {
+            QVERIFY2(e.message().contains("tabela_que_nao_existe"), qPrintable(e.message()));
+        }
+    }
+
+    void navigationAndCachedEdits() {
+        database->execute("delete from tipos where i >= 100");
+        for (int i : {100, 101, 102})
+            database->execute(QString("insert into tipos (i, s) values (%1, 'r%1')").arg(i));
+        db::Query q(*database);
+        q.setText("select i, s from tipos where i >= 100 order by i");
+        q.open();
+        QStringList seen;
+        for (q.first(); !q.eof(); q.next())
+            seen << q.field("s").asString();
+        QCOMPARE(seen, QStringList({"r100", "r101", "r102"}));
+        QVERIFY(q.locate("i", 101));
+        QCOMPARE(q.recNo(), 1);
+        QVERIFY(!q.locate("i", 999));
+        QCOMPARE(q.recNo(), 1);
+        // Edits stay in the cache: the row reads changed, the table does not.
+        q.field("s").setValue("editado");
+        q.next();
+        q.prior();
+        QCOMPARE(q.field("s").asString(), QString("editado"));
+        db::Query check(*database);
+        check.setText("select s from tipos where i = 101");
+        check.open();
+        QCOMPARE(check.field(0).asString(), QString("r101"));
+    }
+
+    void closingTheDatabaseClosesItsQueries() {
+        db::Database other("Other", *session);
+        other.attach(scratch->adminConnection());
+        db::Query a(other), b(other);
+        a.setText("select 1 as x from tipos");
+        b.setText("select 2 as x from tipos");
+        a.open();
+        b.open();
+        other.close();
+        QVERIFY(!a.isActive());
+        QVERIFY(!b.isActive());
+        // The attached connection belongs to its owner and stays open.
+        QVERIFY(QSqlDatabase::database(scratch->adminConnection(), false).isOpen());
+        QSqlQuery still(QSqlDatabase::database(scratch->adminConnection(), false));
+        QVERIFY(still.exec("select count(*) from tipos"));
+    }
+
+    void attachSharesTheSession() {
+        // Something only this connection's session can see.
+        adminExec(postgres() ? "select set_config('fin081.marca', 'host', false)"
+                             : "create temp table marca as select 'host' as v");
+        db::Query q(*database);
+        q.setText(postgres() ? "select current_setting('fin081.marca') as v" : "select v from temp.marca");
+        q.open();
+        QCOMPARE(q.field("v").asString(), QString("host"));
+    }
+
+    void attachErrors() {
+        db::Database d("Lonely", *session);
+        QVERIFY_THROWS_EXCEPTION(db::Error, d.attach("no.such.connection"));
+        QCOMPARE(d.state(), db::Database::State::Closed);
+        QVERIFY_THROWS_EXCEPTION(db::Error, session->database("nothing here"));
+        QCOMPARE(&session->database("data_base"), database.get());
+    }
+
+    void parameterList() {
+        db::Database d("Params", *session);
+        d.setParams({"USER NAME=kaldo", "LANGUAGE=2", "LANGUAGE=3", "DEFAULT COMPANY=", "odd line"});
+        QCOMPARE(d.param("USER NAME"), QString("kaldo"));
+        QCOMPARE(d.param("language"), QString("2"));
+        QVERIFY(d.hasParam("DEFAULT COMPANY"));
+        QCOMPARE(d.param("DEFAULT COMPANY"), QString());
+        QVERIFY(!d.hasParam("USER"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDbQuery)
+#include "tst_db_query.moc"
