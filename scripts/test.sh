@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds with sanitizers and runs the whole test suite on SQLite
+# and on a throwaway PostgreSQL cluster that lives as long as this script.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+
+build=${FIN081_BUILD_DIR:-build-test}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFIN081_WERROR=ON \
+  -DFIN081_SANITIZE="${FIN081_SANITIZE:-ON}" >/dev/null
+cmake --build "$build" -j"$(nproc)"
+
+pgdir=$(mktemp -d /tmp/fin081-pg.XXXXXX)
+runtime=$(mktemp -d /tmp/fin081-runtime.XXXXXX)
+chmod 700 "$runtime"
+trap 'bash scripts/pg-cluster.sh stop "$pgdir"; rm -rf "$runtime"' EXIT
+while IFS= read -r line; do export "$line"; done < <(FIN081_PG_PORT=${FIN081_PG_PORT:-54330} bash scripts/pg-cluster.sh start "$pgdir")
+
+export XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:detect_odr_violation=0}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)" "$@"
