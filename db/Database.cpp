@@ -68,9 +68,11 @@ void Database::connectOwn() {
     if (!dialect)
         throw Error(QStringLiteral("Unknown database driver '%1' for %2").arg(driverName_, alias_));
     const QString name = nextOwnConnectionName();
-    openServerConnection(*dialect, name,
-                         {param(QStringLiteral("SERVER NAME")), param(QStringLiteral("USER NAME")),
-                          param(QStringLiteral("PASSWORD"))});
+    Login login{param(QStringLiteral("SERVER NAME")), param(QStringLiteral("USER NAME")),
+                param(QStringLiteral("PASSWORD"))};
+    if (onLogin_)
+        onLogin_(*this, login);
+    openServerConnection(*dialect, name, login);
     try {
         connection_ = Connection::on(name);
     } catch (...) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Connection.h"
+#include "ServerConnection.h"
 
 #include <QString>
 #include <QStringList>
@@ -41,6 +42,8 @@ public:
     QString param(const QString& name) const;
     bool hasParam(const QString& name) const;
 
+    // Runs before a connection of its own is made and may complete the login.
+    void setOnLogin(std::function<void(Database&, Login&)> hook) { onLogin_ = std::move(hook); }
     // Runs after each connection of its own is made, never after attach.
     void setAfterConnect(std::function<void(Database&)> hook) { afterConnect_ = std::move(hook); }
 
@@ -69,6 +72,7 @@ private:
     Session& session_;
     QString driverName_;
     QStringList params_;
+    std::function<void(Database&, Login&)> onLogin_;
     std::function<void(Database&)> afterConnect_;
     State state_ = State::Closed;
     std::unique_ptr<Connection> connection_;

@@ -37,7 +37,7 @@ struct Dialect {
     QList<QPair<QString, QString>> functions;
 
     // How a parameter of the given bound type is written in a statement.
-    QString (*parameterMarker)(ParamType type) = nullptr;
+    QString (*parameterMarker)(ParamType type, bool isNull) = nullptr;
 
     // The statement text with the host's function names spelled for this backend.
     QString translate(const QString& sql) const;

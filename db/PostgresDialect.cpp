@@ -4,15 +4,17 @@
 namespace fin081::db {
 
 namespace {
-// Parameters carry their bound type, so the server never has to guess it from context.
-QString postgresMarker(ParamType type) {
+// Numbers and dates carry their bound type. A text is left for the server to read in its
+// context, as the host's server converts "12" where a number is compared; only a NULL text
+// needs a type, since nothing else tells the server one.
+QString postgresMarker(ParamType type, bool isNull) {
     switch (type) {
     case ParamType::Float:
         return QStringLiteral("CAST(? AS numeric)");
     case ParamType::Integer:
         return QStringLiteral("CAST(? AS bigint)");
     case ParamType::String:
-        return QStringLiteral("CAST(? AS varchar)");
+        return isNull ? QStringLiteral("CAST(? AS varchar)") : QStringLiteral("?");
     case ParamType::Date:
         return QStringLiteral("CAST(? AS date)");
     case ParamType::DateTime:

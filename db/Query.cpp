@@ -136,6 +136,10 @@ Database& Query::database() {
     return database_ ? *database_ : Session::defaultSession().database(databaseName_);
 }
 
+const Dialect& Query::dialect() {
+    return database().connection().dialect();
+}
+
 void Query::setText(const QString& text) {
     reparse(text.split(u'\n'));
 }
@@ -202,11 +206,11 @@ QString Query::renderedSql(QList<BoundValue>& values) const {
                 return p;
         Q_UNREACHABLE();
     };
-    const Dialect& dialect = const_cast<Query*>(this)->database().connection().dialect();
+    const Dialect& dialect = const_cast<Query*>(this)->dialect();
     const QString sql = parsed_.render([&](const QString& name) {
         const Param& p = paramOf(name);
         values.append({p.type(), p.value()});
-        return dialect.parameterMarker(p.type());
+        return dialect.parameterMarker(p.type(), p.isNull());
     });
     return dialect.translate(sql);
 }

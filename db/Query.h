@@ -132,6 +132,8 @@ public:
     int fieldIndex(const QString& name) const; // -1 when absent
 
     Database& database();
+    // The dialect of the database's connection (connects when closed).
+    const Dialect& dialect();
 
 private:
     friend class Field;

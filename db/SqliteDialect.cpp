@@ -4,7 +4,7 @@
 namespace fin081::db {
 
 namespace {
-QString sqliteMarker(ParamType) {
+QString sqliteMarker(ParamType, bool) {
     return QStringLiteral("?");
 }
 

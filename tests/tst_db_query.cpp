@@ -76,6 +76,13 @@ private slots:
         QCOMPARE(q.field("s").asString(), QString("Açúcar ' \"; --"));
         QVERIFY(q.field("m").isNull());
         QVERIFY(q.field(6).isNull());
+
+        // A code bound as text finds a numeric key, as the host's server converts it.
+        q.close();
+        q.setText("select s from tipos where i = :codigo");
+        q.param("codigo").setString("7");
+        q.open();
+        QCOMPARE(q.recordCount(), 1);
     }
 
     void computedColumnsReadAlike() {

@@ -1,0 +1,143 @@
+#include "SharedRoutines.h"
+
+#include "db/Query.h"
+
+#include <cmath>
+
+namespace fin081 {
+
+namespace {
+const QString kAlias = QStringLiteral("Data_Base");
+
+// Capitals for a to z only; accented letters stay as they are.
+QString asciiUpper(QString text) {
+    for (QChar& c : text)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - (u'a' - u'A'));
+    return text;
+}
+
+QString codeAsText(const QVariant& code) {
+    if (code.isNull() || !code.isValid())
+        return {};
+    if (code.typeId() == QMetaType::Double) {
+        const double d = code.toDouble();
+        if (std::floor(d) == d && std::abs(d) < 1e15)
+            return QString::number(static_cast<qlonglong>(d));
+        return QString::number(d, 'g', 15);
+    }
+    return code.toString();
+}
+} // namespace
+
+QDateTime DataHoraServidor() {
+    db::Query q(kAlias);
+    q.setText(q.dialect().serverTime);
+    q.declareField(QStringLiteral("Data"), db::FieldType::DateTime);
+    q.open();
+    return q.field(QStringLiteral("Data")).asDateTime();
+}
+
+QVariant EmpresaPadrao() {
+    db::Query q(kAlias);
+    q.setText(q.dialect().getCompany);
+    q.declareField(QStringLiteral("EMPRESA"), db::FieldType::Integer);
+    q.open();
+    const db::Field f = q.field(QStringLiteral("EMPRESA"));
+    return QVariant(f.isNull() ? 0 : static_cast<int>(f.asInteger()));
+}
+
+QString UsuarioBanco() {
+    db::Query q(kAlias);
+    q.setText(q.dialect().databaseUser);
+    q.open();
+    return q.field(QStringLiteral("USER")).asString();
+}
+
+QImage LogotipoEmpresa() {
+    try {
+        db::Query q(kAlias);
+        q.setLines({QStringLiteral("SELECT LOGOTIPO FROM KALDO_FIS.EMPRESA"),
+                    QStringLiteral(" WHERE CODIGO_EMPRESA = KALDO.PKG_KALDO.GET_EMPRESA")});
+        q.open();
+        if (q.isEmpty() || q.field(QStringLiteral("LOGOTIPO")).isNull())
+            return {};
+        return QImage::fromData(q.field(QStringLiteral("LOGOTIPO")).asBlob());
+    } catch (...) {
+        // The logo is decoration: a report prints without it.
+        return {};
+    }
+}
+
+QString NomeEmpresa(double codigo) {
+    if (codigo <= 0)
+        return QStringLiteral("<Todas>");
+    db::Query q(kAlias);
+    q.setText(
+        QStringLiteral("select RAZAO_SOCIAL NOME from KALDO_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"));
+    q.param(QStringLiteral("empresa")).setFloat(codigo);
+    q.open();
+    return q.isEmpty() ? QString() : asciiUpper(q.field(QStringLiteral("NOME")).asString());
+}
+
+QVariant BuscaDescricao(const QString& tabela, const QString& campoDescricao, const QString& campoCodigo,
+                        const QString& condicaoExtra, const QVariant& codigo) {
+    db::Query q(kAlias);
+    QStringList lines{QStringLiteral("SELECT ") + campoDescricao + QStringLiteral(" FROM ") + tabela +
+                      QStringLiteral(" WHERE ") + campoCodigo + QStringLiteral(" = :1")};
+    if (!condicaoExtra.isEmpty())
+        lines << QStringLiteral("AND (") + condicaoExtra + u')';
+    q.setLines(lines);
+    q.param(QStringLiteral("1")).setString(codeAsText(codigo));
+    q.open();
+    if (q.isEmpty())
+        return {};
+    return q.field(0).value();
+}
+
+// An active section stands between "/*NAME(I)*/" and "/*NAME(F)*/"; an inactive one lies in
+// one comment from "/*NAME(R)" to "NAME(R)*/" with its colons doubled, so that its
+// parameters are not parameters of the query.
+void AlternaSecaoSQL(db::Query& query, const QStringList& nomes, bool habilita) {
+    QString s = query.text();
+    for (const QString& n : nomes) {
+        const QString active[] = {QStringLiteral("/*") + n + QStringLiteral("(I)*/"),
+                                  QStringLiteral("/*") + n + QStringLiteral("(F)*/")};
+        const QString inactive[] = {QStringLiteral("/*") + n + QStringLiteral("(R)"),
+                                    n + QStringLiteral("(R)*/")};
+        const QString* from = habilita ? inactive : active;
+        const QString* to = habilita ? active : inactive;
+        for (;;) {
+            const qsizetype open = s.indexOf(from[0]);
+            const qsizetype close = s.indexOf(from[1]);
+            // A closing marker before its opening one leaves the name alone.
+            if (open < 0 || close < 0 || close < open)
+                break;
+            const qsizetype end = close + from[1].size();
+            QString section = s.mid(open, end - open);
+            section = SubstituiTexto(section, from[0], to[0]);
+            section = SubstituiTexto(section, from[1], to[1]);
+            section = habilita ? SubstituiTexto(section, QStringLiteral("::"), QStringLiteral(":"))
+                               : SubstituiTexto(section, QStringLiteral(":"), QStringLiteral("::"));
+            s = s.left(open) + section + s.mid(end);
+        }
+    }
+    // Writing the text back re-parses its parameters; bound values stay.
+    query.setText(s);
+}
+
+QString SubstituiTexto(const QString& texto, const QString& padrao, const QString& novo) {
+    if (padrao.isEmpty())
+        return texto;
+    QString out;
+    qsizetype from = 0;
+    for (qsizetype at; (at = texto.indexOf(padrao, from, Qt::CaseSensitive)) >= 0;
+         from = at + padrao.size()) {
+        out.append(QStringView(texto).mid(from, at - from));
+        out.append(novo);
+    }
+    out.append(QStringView(texto).mid(from));
+    return out;
+}
+
+} // namespace fin081

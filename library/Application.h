@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <exception>
+#include <functional>
+#include <memory>
+
+namespace fin081 {
+
+// Ends an action without a message. Event guards swallow it.
+class SilentAbort : public std::exception {
+public:
+    const char* what() const noexcept override { return "Operation aborted"; }
+};
+
+[[noreturn]] void Abort();
+
+// The text of an error as it is shown: a database layer's message or what().
+QString errorText(const std::exception& error);
+
+// The library's own application object. It owns every window (through a hidden
+// application window that is their parent) and the data module, and holds the handler
+// that every error escaping a window's event ends in.
+class TApplication : public QObject {
+    Q_OBJECT
+public:
+    using ExceptionHandler = std::function<void(QObject* sender, const std::exception& error)>;
+
+    TApplication();
+    ~TApplication() override;
+
+    // The one of this library, from load to unload; nullptr outside.
+    static TApplication* instance();
+
+    bool hasHandle() const { return !handle_.isNull(); }
+    // The hidden application window, created on first use.
+    QWidget* handle();
+
+    // Top-level windows are created with the application window as parent, as windows.
+    template <class W, class... Args> W* createForm(Args&&... args) {
+        auto* w = new W(handle(), std::forward<Args>(args)...);
+        w->setWindowFlag(Qt::Window, true);
+        return w;
+    }
+
+    void setOnException(ExceptionHandler handler) { onException_ = std::move(handler); }
+    bool hasExceptionHandler() const { return static_cast<bool>(onException_); }
+
+    // Where a caught error goes: SilentAbort shows nothing; others go to the installed
+    // handler or, without one, to the default error box. An error of the handler itself
+    // ends in the default error box too.
+    void handleException(QObject* sender, std::exception_ptr error);
+
+    // The default error box.
+    void showException(const QString& text);
+
+    // How the library writes and reads dates with its own formatting settings.
+    const QString& shortDateFormat() const { return shortDateFormat_; }
+    void setShortDateFormat(const QString& format) { shortDateFormat_ = format; }
+
+private:
+    QPointer<QWidget> handle_;
+    ExceptionHandler onException_;
+    QString shortDateFormat_ = QStringLiteral("dd/MM/yyyy");
+};
+
+// Runs a window's event handler so that no exception crosses Qt's event loop.
+void guarded(QObject* sender, const std::function<void()>& handler);
+
+// Wraps a handler for connect(): guard(this, [this] { B_SairClick(); }).
+template <class F> auto guard(QObject* sender, F handler) {
+    return [sender, handler = std::move(handler)](auto&&... args) {
+        guarded(sender, [&] { handler(std::forward<decltype(args)>(args)...); });
+    };
+}
+
+} // namespace fin081

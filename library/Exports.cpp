@@ -1,0 +1,28 @@
+// The three entry points and the load and unload of the library.
+#include "library/Lifecycle.h"
+#include "library/fin081.h"
+
+namespace {
+__attribute__((constructor)) void onLoad() {
+    fin081::lifecycle::load();
+}
+
+__attribute__((destructor)) void onUnload() {
+    fin081::lifecycle::unload();
+}
+} // namespace
+
+extern "C" {
+
+void DBSync(void*, const char* hostConnection, void*) {
+    fin081::lifecycle::dbSync(QString::fromUtf8(hostConnection));
+}
+
+void Ex_F_RelAcompanhamentoAdiantFornec(void*, unsigned char modal) {
+    fin081::lifecycle::showReport(modal != 0);
+}
+
+void LibExit(void) {
+    fin081::lifecycle::libExit();
+}
+}

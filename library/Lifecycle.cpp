@@ -1,0 +1,114 @@
+#include "Lifecycle.h"
+
+#include "connection/SharedRoutines.h"
+#include "connection/U_Datamodule_Library.h"
+#include "db/Query.h"
+#include "library/Application.h"
+#include "reports/advance_tracking/U_RelAcompanhamentoAdiantFornec.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <memory>
+
+namespace fin081::lifecycle {
+
+namespace {
+// What the library created at load and must take down at unload.
+std::unique_ptr<QApplication> ownQApplication;
+std::unique_ptr<TApplication> application;
+
+constexpr double kClockTolerance = 0.125; // days: 3 hours
+
+template <class T> void release(T*& reference) {
+    T* object = reference;
+    reference = nullptr;
+    delete object;
+}
+} // namespace
+
+void load() {
+    if (!QApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "fin081";
+        static char* argv[] = {name, nullptr};
+        ownQApplication = std::make_unique<QApplication>(argc, argv);
+    }
+    application = std::make_unique<TApplication>();
+    DataModule_Library = new TDataModule_Library(application.get());
+    application->setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
+}
+
+void unload() {
+    DataModule_Library = nullptr; // gone with its owner, if LibExit did not release it
+    application.reset();
+    ownQApplication.reset();
+}
+
+QStringList takeSessionParameters(db::Database& database) {
+    db::Query q(database);
+    q.setText(q.dialect().sessionHandOffSelect);
+    q.open();
+    QStringList params;
+    for (q.first(); !q.eof(); q.next()) {
+        QString name = q.field(QStringLiteral("name")).asString();
+        name.remove(QStringLiteral("*BDE*"), Qt::CaseSensitive);
+        params << name + u'=' + q.field(QStringLiteral("c_value")).asString();
+    }
+    q.close();
+    q.setText(q.dialect().sessionHandOffDelete);
+    q.exec();
+    return params;
+}
+
+int languageOf(const QStringList& params) {
+    for (const QString& line : params) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq >= 0 && QStringView(line).left(eq).compare(u"LANGUAGE", Qt::CaseInsensitive) == 0) {
+            bool ok = false;
+            const int language = line.mid(eq + 1).toInt(&ok);
+            return ok ? language : 1;
+        }
+    }
+    return 1;
+}
+
+void dbSync(const QString& hostConnection) {
+    application->handle();
+    // The error dialog takes over the application's errors here once it exists.
+    db::Database& database = DataModule_Library->Database1;
+    database.closeDataSets();
+    database.close();
+    database.attach(hostConnection);
+    const QStringList params = takeSessionParameters(database);
+    database.close();
+    database.setParams(params);
+    database.attach(hostConnection);
+    DataModule_Library->siLangDispatcher_Main.setActiveLanguage(languageOf(params));
+}
+
+void showReport(bool modal) {
+    auto window = std::unique_ptr<TF_RelAcompanhamentoAdiantFornec>(
+        application->createForm<TF_RelAcompanhamentoAdiantFornec>());
+    F_RelAcompanhamentoAdiantFornec = window.get();
+    const double server = db::toDays(DataHoraServidor());
+    const double local = db::toDays(QDateTime::currentDateTime());
+    if (!modal) {
+        window.release()->show(); // owned by the application window until unload
+        return;
+    }
+    if (server - kClockTolerance > local || server + kClockTolerance < local) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Aviso"),
+                        QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
+                        QMessageBox::Ok);
+        box.setObjectName(QStringLiteral("ClockWarning"));
+        box.exec();
+        return;
+    }
+    window->exec();
+}
+
+void libExit() {
+    release(DataModule_Library);
+}
+
+} // namespace fin081::lifecycle

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "db/Database.h"
+
+#include <QString>
+#include <QStringList>
+
+// What the entry points do, from load to unload. Nothing here catches errors.
+namespace fin081::lifecycle {
+
+void load();   // when the library is loaded
+void unload(); // when it is unloaded
+void dbSync(const QString& hostConnection);
+void showReport(bool modal);
+void libExit();
+
+// Parameter hand-off of the host: reads and deletes the rows "*BDE*..." of the session
+// table on the database's current connection; returns "NAME=value" lines in order.
+QStringList takeSessionParameters(db::Database& database);
+// LANGUAGE as a number; 1 when missing, empty or not an integer.
+int languageOf(const QStringList& params);
+
+} // namespace fin081::lifecycle
