@@ -1,0 +1,218 @@
+#include "HostCommands.h"
+
+#include "Database.h"
+#include "Dialect.h"
+#include "Error.h"
+#include "InstallationSettings.h"
+#include "Query.h"
+#include "ServerConnection.h"
+#include "Session.h"
+#include "library/fin081.h"
+#include "sample/SampleDatabase.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+#include <cstdio>
+#include <dlfcn.h>
+
+namespace fin081::host {
+
+namespace {
+const QString kHostConnection = QStringLiteral("fin081.host");
+
+void say(const QString& text) {
+    std::printf("%s\n", qPrintable(text));
+    std::fflush(stdout);
+}
+
+QString randomSecret(int length) {
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString s;
+    for (int i = 0; i < length; ++i)
+        s += QLatin1Char(alphabet[QRandomGenerator::system()->bounded(36)]);
+    return s;
+}
+
+bool isSqlite(const QString& url) {
+    return url.startsWith(QStringLiteral("sqlite:"));
+}
+
+// Where the application logs in: the same server without the administrator's login.
+QString serverNameOf(const QString& url) {
+    if (isSqlite(url))
+        return url.mid(7);
+    if (url.contains(QStringLiteral("://"))) {
+        QUrl u(url);
+        u.setUserInfo({});
+        return u.toString();
+    }
+    QStringList parts;
+    for (const QString& p : url.split(u' ', Qt::SkipEmptyParts))
+        if (!p.startsWith(QStringLiteral("user=")) && !p.startsWith(QStringLiteral("password=")))
+            parts << p;
+    return parts.join(u' ');
+}
+
+struct Library {
+    void* handle = nullptr;
+    ~Library() {
+        if (handle)
+            dlclose(handle);
+    }
+    template <class F> F symbol(const char* name) {
+        void* s = dlsym(handle, name);
+        if (!s)
+            throw db::Error(QStringLiteral("The library has no entry point %1").arg(QLatin1String(name)));
+        return reinterpret_cast<F>(s);
+    }
+};
+
+// The host's own session setup: role, national-language parameters and company.
+void setUpHostSession(db::Database& host, const db::InstallationSettings& settings, double company) {
+    db::Query q(host);
+    q.setText(q.dialect().enableRole);
+    q.param(QStringLiteral("senha")).setString(settings.rolePassword);
+    q.exec();
+    q.setText(q.dialect().setNlsParameters);
+    q.exec();
+    q.setText(q.dialect().setCompany);
+    q.param(QStringLiteral("empresa")).setFloat(company);
+    q.exec();
+}
+
+void writeHandOff(db::Database& host, const QList<QPair<QString, QString>>& params) {
+    db::Query q(host);
+    q.setText(QStringLiteral(
+        "insert into kaldo.kaldo_session (name, c_value, n_value) values (:name, :valor, :ordem)"));
+    int order = 0;
+    for (const auto& [name, value] : params) {
+        q.param(QStringLiteral("name")).setString(QStringLiteral("*BDE*") + name);
+        q.param(QStringLiteral("valor")).setString(value);
+        q.param(QStringLiteral("ordem")).setFloat(++order);
+        q.exec();
+    }
+}
+} // namespace
+
+QString defaultSampleUrl() {
+    return QStringLiteral("sqlite:") +
+           QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+               .filePath(QStringLiteral("fin081/sample"));
+}
+
+int createSample(const QString& urlOption, const QString& scaleName) {
+    const QString url = urlOption.isEmpty() ? defaultSampleUrl() : urlOption;
+    sample::Scale scale;
+    if (scaleName == u"tiny")
+        scale = sample::Scale::Tiny;
+    else if (scaleName == u"demo")
+        scale = sample::Scale::Demo;
+    else if (scaleName == u"bench")
+        scale = sample::Scale::Bench;
+    else
+        throw db::Error(QStringLiteral("Unknown scale '%1': use tiny, demo or bench").arg(scaleName));
+
+    db::InstallationSettings settings = db::InstallationSettings::load();
+    settings.driverName = isSqlite(url) ? QStringLiteral("SQLITE") : QStringLiteral("POSTGRESQL");
+    settings.serverName = serverNameOf(url);
+    if (settings.userName.isEmpty())
+        settings.userName = isSqlite(url) ? QStringLiteral("KALDO") : QStringLiteral("kaldo_app");
+    if (settings.password.isEmpty())
+        settings.password = randomSecret(20);
+    if (settings.rolePassword.isEmpty())
+        settings.rolePassword = randomSecret(29);
+
+    say(QStringLiteral("Creating the %1 sample host database at %2 ...").arg(scaleName, settings.serverName));
+    QElapsedTimer timer;
+    timer.start();
+    const QList<sample::RowCount> counts =
+        sample::create(url, scale, {settings.userName, settings.password, settings.rolePassword});
+    const qint64 ms = timer.elapsed();
+    qint64 total = 0;
+    for (const sample::RowCount& c : counts) {
+        say(QStringLiteral("  %1 %2").arg(c.table, -50).arg(c.rows, 9));
+        total += c.rows;
+    }
+    say(QStringLiteral("%1 rows in %2 tables, %3 s")
+            .arg(total)
+            .arg(counts.size())
+            .arg(ms / 1000.0, 0, 'f', 1));
+    settings.save();
+    say(QStringLiteral("Installation settings written to %1 (owner-only)")
+            .arg(db::InstallationSettings::defaultPath()));
+    return 0;
+}
+
+int runReport(const RunOptions& options) {
+    db::InstallationSettings settings = db::InstallationSettings::load();
+    if (!options.database.isEmpty()) {
+        settings.driverName =
+            isSqlite(options.database) ? QStringLiteral("SQLITE") : QStringLiteral("POSTGRESQL");
+        settings.serverName = serverNameOf(options.database);
+    }
+    if (settings.serverName.isEmpty())
+        throw db::Error(QStringLiteral("No host database configured: run 'fin081 sample' first"));
+    const db::Dialect* dialect = db::Dialect::forDriverName(settings.driverName);
+    if (!dialect)
+        throw db::Error(QStringLiteral("Unknown database driver '%1'").arg(settings.driverName));
+
+    db::openServerConnection(*dialect, kHostConnection,
+                             {settings.serverName, settings.userName, settings.password});
+    say(QStringLiteral("Opened the host database %1 as %2").arg(settings.serverName, settings.userName));
+    int result = 0;
+    {
+        db::Session session;
+        db::Database host(QStringLiteral("Host"), session);
+        host.attach(kHostConnection);
+        setUpHostSession(host, settings, options.company.toDouble());
+        writeHandOff(host, {{QStringLiteral("LANGUAGE"), options.language},
+                            {QStringLiteral("DEFAULT COMPANY"), options.company},
+                            {QStringLiteral("SERVER NAME"), settings.serverName},
+                            {QStringLiteral("USER NAME"), settings.userName}});
+        say(QStringLiteral("Session parameters handed over (LANGUAGE=%1, DEFAULT COMPANY=%2)")
+                .arg(options.language, options.company));
+
+        const QString path =
+            options.library.isEmpty()
+                ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libfin081.so"))
+                : options.library;
+        Library lib;
+        lib.handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+        if (!lib.handle)
+            throw db::Error(QStringLiteral("Cannot load the library %1: %2")
+                                .arg(path, QString::fromLocal8Bit(dlerror())));
+        say(QStringLiteral("Loaded %1").arg(path));
+        auto dbSync = lib.symbol<FIN081_DBSync>("DBSync");
+        auto report =
+            lib.symbol<FIN081_Ex_F_RelAcompanhamentoAdiantFornec>("Ex_F_RelAcompanhamentoAdiantFornec");
+        auto libExit = lib.symbol<FIN081_LibExit>("LibExit");
+
+        dbSync(nullptr, kHostConnection.toUtf8().constData(), nullptr);
+        say(QStringLiteral("DBSync done"));
+        if (!options.screenshot.isEmpty()) {
+            QTimer::singleShot(300, [&] {
+                if (QWidget* w = QApplication::activeModalWidget()) {
+                    w->grab().save(options.screenshot);
+                    say(QStringLiteral("Saved %1 (\"%2\")").arg(options.screenshot, w->windowTitle()));
+                    w->close();
+                }
+            });
+        }
+        say(QStringLiteral("Opening the report window (modal)"));
+        report(nullptr, 1);
+        say(QStringLiteral("Report window closed"));
+        libExit();
+        say(QStringLiteral("LibExit done"));
+    }
+    db::closeServerConnection(kHostConnection);
+    say(QStringLiteral("Library unloaded, host database closed"));
+    return result;
+}
+
+} // namespace fin081::host

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+namespace fin081::host {
+
+// Creates the sample host database at the URL (the default folder when empty) and
+// records where it is, with its logins, in the installation settings.
+int createSample(const QString& url, const QString& scale);
+
+struct RunOptions {
+    QString database; // empty: the installation settings' database
+    QString language = QStringLiteral("1");
+    QString company = QStringLiteral("1");
+    QString library;    // empty: libfin081.so beside the program
+    QString screenshot; // PNG of the report window, which is then closed
+};
+
+// Load, DBSync, modal report, LibExit, unload, saying each step.
+int runReport(const RunOptions& options);
+
+QString defaultSampleUrl();
+
+} // namespace fin081::host
