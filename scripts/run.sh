@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, creates the demo sample host database on first use
+# (embedded SQLite, in the user's data folder) and runs the host program on it: load the
+# plug-in, DBSync, the report window, LibExit, unload.
+# Without a display the window is drawn offscreen, saved as PNG and closed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+
+build=${FIN081_BUILD_DIR:-build}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j"$(nproc)" --target fin081_host
+
+data=${XDG_DATA_HOME:-$HOME/.local/share}/fin081/sample
+if [ ! -f "$data/main.db" ]; then
+  "$build/fin081" sample --scale demo --db "sqlite:$data"
+fi
+
+args=(run --db "sqlite:$data" "$@")
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  export QT_QPA_PLATFORM=offscreen
+  export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d /tmp/fin081-runtime.XXXXXX)}
+  chmod 700 "$XDG_RUNTIME_DIR"
+  args+=(--screenshot "$PWD/fin081-report.png")
+fi
+exec "$build/fin081" "${args[@]}"

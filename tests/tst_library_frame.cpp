@@ -1,0 +1,286 @@
+// The library frame on a real database: the parameter hand-off, DBSync, the data module's
+// session setup and the shared routines.
+#include "ModalAnswer.h"
+#include "TestBackend.h"
+#include "connection/SharedRoutines.h"
+#include "connection/U_Datamodule_Library.h"
+#include "db/Database.h"
+#include "db/Error.h"
+#include "db/Query.h"
+#include "db/Session.h"
+#include "library/Application.h"
+#include "library/Lifecycle.h"
+
+#include <QTest>
+
+using namespace fin081;
+
+using Rows = QList<QPair<QString, QVariant>>; // name, c_value (n_value is the position)
+
+class TestLibraryFrame : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::ScratchDatabase> scratch;
+    db::Login login;
+    QString hostConnection;
+    db::Session hostSession;
+    std::unique_ptr<db::Database> host;
+
+    void hostExec(const QString& sql, double value = 0)
+    {
+        db::Query q(*host);
+        q.setText(sql);
+        if (!q.params().isEmpty())
+            q.params()[0].setFloat(value);
+        q.exec();
+    }
+
+    void writeRows(const Rows& rows, const QList<double>& order = {})
+    {
+        hostExec("delete from kaldo.kaldo_session");
+        db::Query q(*host);
+        q.setText("insert into kaldo.kaldo_session (name, c_value, n_value) values (:n, :v, :o)");
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            q.param("n").setString(rows[i].first);
+            if (rows[i].second.isNull())
+                q.param("v").setNull(db::ParamType::String);
+            else
+                q.param("v").setString(rows[i].second.toString());
+            q.param("o").setFloat(order.isEmpty() ? double(i) : order[i]);
+            q.exec();
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        FIN081_SCRATCH_OR_SKIP(scratch);
+        login = scratch->createSample();
+        hostConnection = scratch->openHostConnection(login);
+        host = std::make_unique<db::Database>("Host", hostSession);
+        host->attach(hostConnection);
+    }
+
+    void cleanupTestCase()
+    {
+        host.reset();
+        scratch.reset();
+    }
+
+    void handOff_data()
+    {
+        QTest::addColumn<Rows>("rows");
+        QTest::addColumn<QList<double>>("order");
+        QTest::addColumn<QStringList>("params");
+        QTest::newRow("empty table") << Rows{} << QList<double>{} << QStringList{};
+        QTest::newRow("ascending n_value") << Rows{{"*BDE*B", "2"}, {"*BDE*A", "1"}} << QList<double>{20, 10}
+                                           << QStringList{"A=1", "B=2"};
+        QTest::newRow("duplicates kept in order")
+            << Rows{{"*BDE*LANGUAGE", "3"}, {"*BDE*LANGUAGE", "2"}} << QList<double>{2, 1}
+            << QStringList{"LANGUAGE=2", "LANGUAGE=3"};
+        QTest::newRow("prefix removed anywhere, blanks kept")
+            << Rows{{"*BDE*USER*BDE* NAME", "kaldo"}} << QList<double>{} << QStringList{"USER NAME=kaldo"};
+        QTest::newRow("null value") << Rows{{"*BDE*SCHEMA CACHE DIR", QVariant()}} << QList<double>{}
+                                    << QStringList{"SCHEMA CACHE DIR="};
+        QTest::newRow("foreign rows") << Rows{{"OTHER", "x"}, {"*bde*LANGUAGE", "2"}, {"X*BDE*A", "y"}}
+                                      << QList<double>{} << QStringList{};
+    }
+
+    void handOff()
+    {
+        QFETCH(Rows, rows);
+        QFETCH(QList<double>, order);
+        QFETCH(QStringList, params);
+        writeRows(rows, order);
+        QCOMPARE(lifecycle::takeSessionParameters(*host), params);
+        // Only the hand-off rows are consumed.
+        db::Query left(*host);
+        left.setText("select count(*) as n from kaldo.kaldo_session where substr(name, 1, 5) = '*BDE*'");
+        left.open();
+        QCOMPARE(left.field("n").asInteger(), 0);
+        left.close();
+        left.setText("select count(*) as n from kaldo.kaldo_session");
+        left.open();
+        QCOMPARE(left.field("n").asInteger(), rows.size() - params.size());
+    }
+
+    void language_data()
+    {
+        QTest::addColumn<QStringList>("params");
+        QTest::addColumn<int>("language");
+        QTest::newRow("missing") << QStringList{"USER NAME=x"} << 1;
+        QTest::newRow("empty") << QStringList{"LANGUAGE="} << 1;
+        QTest::newRow("not a number") << QStringList{"LANGUAGE=es"} << 1;
+        QTest::newRow("Spanish") << QStringList{"LANGUAGE=2"} << 2;
+        QTest::newRow("English") << QStringList{"LANGUAGE=3"} << 3;
+        QTest::newRow("unchecked") << QStringList{"LANGUAGE=7"} << 7;
+        QTest::newRow("first of two") << QStringList{"LANGUAGE=3", "LANGUAGE=2"} << 3;
+    }
+
+    void language()
+    {
+        QFETCH(QStringList, params);
+        QFETCH(int, language);
+        QCOMPARE(lifecycle::languageOf(params), language);
+    }
+
+    void dbSyncTakesOverParametersAndLanguage()
+    {
+        lifecycle::load();
+        writeRows({{"*BDE*LANGUAGE", "2"}, {"*BDE*DEFAULT COMPANY", "3"}});
+        lifecycle::dbSync(hostConnection);
+        QCOMPARE(DataModule_Library->Database1.params(), QStringList({"LANGUAGE=2", "DEFAULT COMPANY=3"}));
+        QCOMPARE(DataModule_Library->Database1.state(), db::Database::State::Attached);
+        QCOMPARE(DataModule_Library->siLangDispatcher_Main.activeLanguage(), 2);
+        // Again, with nothing handed over: the list empties and the language falls back.
+        lifecycle::dbSync(hostConnection);
+        QCOMPARE(DataModule_Library->Database1.params(), QStringList());
+        QCOMPARE(DataModule_Library->siLangDispatcher_Main.activeLanguage(), 1);
+        lifecycle::libExit();
+        QVERIFY(!DataModule_Library);
+        lifecycle::unload();
+        QVERIFY(QSqlDatabase::database(hostConnection, false).isOpen());
+    }
+
+    void ownConnectionRunsTheSessionSetup_data()
+    {
+        QTest::addColumn<QString>("defaultCompany");
+        QTest::addColumn<int>("company");
+        QTest::newRow("12") << "12" << 12;
+        QTest::newRow("empty") << "" << 1;
+        QTest::newRow("not a number") << "x" << 1;
+    }
+
+    void ownConnectionRunsTheSessionSetup()
+    {
+        QFETCH(QString, defaultCompany);
+        QFETCH(int, company);
+        TApplication app;
+        TDataModule_Library dm(&app);
+        QStringList params = dm.Database1.params();
+        params.replaceInStrings(QRegularExpression("^DEFAULT COMPANY=.*"), "DEFAULT COMPANY=" + defaultCompany);
+        dm.Database1.setParams(params);
+        QCOMPARE(EmpresaPadrao().toInt(), company);
+        QCOMPARE(dm.Database1.state(), db::Database::State::Connected);
+        QCOMPARE(UsuarioBanco(), login.user);
+    }
+
+    void attachedConnectionKeepsTheHostSession()
+    {
+        hostExec("select KALDO.PKG_KALDO.SET_EMPRESA(:c) from dual", 2);
+        TApplication app;
+        TDataModule_Library dm(&app);
+        dm.Database1.setParams({"DEFAULT COMPANY=3"});
+        dm.Database1.attach(hostConnection);
+        QCOMPARE(EmpresaPadrao().toInt(), 2);
+        dm.SetEmpresa(3);
+        dm.Database1.close();
+        // The company was set in the host's own session.
+        db::Query q(*host);
+        q.setText("select KALDO.PKG_KALDO.GET_EMPRESA EMPRESA from dual");
+        q.open();
+        QCOMPARE(q.field(0).asInteger(), 3);
+    }
+
+    void wrongPasswordIsNotShown()
+    {
+        TApplication app;
+        TDataModule_Library dm(&app);
+        QStringList params = dm.Database1.params();
+        params.replaceInStrings(QRegularExpression("^PASSWORD=.*"), "PASSWORD=Wr0ngSecretXYZ");
+        dm.Database1.setParams(params);
+        try {
+            DataHoraServidor();
+            QFAIL("logged in with a wrong password");
+        } catch (const db::DatabaseError& e) {
+            QVERIFY2(!e.message().contains("Wr0ngSecretXYZ"), qPrintable(e.message()));
+            QVERIFY(!e.message().isEmpty());
+        }
+        QCOMPARE(dm.Database1.state(), db::Database::State::Closed);
+    }
+
+    void routines()
+    {
+        // A fresh host session: no company set yet.
+        const QString bare = scratch->openHostConnection(login);
+        TApplication app;
+        TDataModule_Library dm(&app);
+        dm.Database1.attach(bare);
+        QCOMPARE(EmpresaPadrao(), QVariant(0));
+        QVERIFY(LogotipoEmpresa().isNull());
+        const qint64 drift = DataHoraServidor().secsTo(QDateTime::currentDateTime());
+        QVERIFY2(qAbs(drift) <= 5, qPrintable(QString::number(drift)));
+        QCOMPARE(DataHoraServidor().time().msec(), 0);
+
+        QCOMPARE(NomeEmpresa(1), QString("ARAUCáRIA ALIMENTOS S.A."));
+        QCOMPARE(NomeEmpresa(999), QString());
+        dm.SetEmpresa(1);
+        QVERIFY(!LogotipoEmpresa().isNull());
+        dm.SetEmpresa(2);
+        QVERIFY(!LogotipoEmpresa().isNull());
+        dm.SetEmpresa(3);
+        QVERIFY(LogotipoEmpresa().isNull());
+
+        const QString table = "KALDO_MAT.FORNECEDOR";
+        QCOMPARE(BuscaDescricao(table, "RAZAO_SOCIAL", "CODIGO_FORNECEDOR", "", 103.0).toString(),
+                 QString("Metalúrgica Campos Gerais Ltda."));
+        QCOMPARE(BuscaDescricao(table, "RAZAO_SOCIAL", "CODIGO_FORNECEDOR", "UF = 'PR'", QVariant(103)).toString(),
+                 QString("Metalúrgica Campos Gerais Ltda."));
+        QVERIFY(BuscaDescricao(table, "RAZAO_SOCIAL", "CODIGO_FORNECEDOR", "UF = 'SP'", 103.0).isNull());
+        QVERIFY(BuscaDescricao(table, "RAZAO_SOCIAL", "CODIGO_FORNECEDOR", "", 5555.0).isNull());
+        QVERIFY(BuscaDescricao(table, "NOME_FANTASIA", "CODIGO_FORNECEDOR", "", QVariant()).isNull());
+        dm.Database1.close();
+    }
+
+    void routinesThatNeedNoDatabase()
+    {
+        db::Database nowhere("Data_Base");
+        nowhere.setDriverName("NONE");
+        QCOMPARE(NomeEmpresa(0), QString("<Todas>"));
+        QCOMPARE(NomeEmpresa(-3), QString("<Todas>"));
+        QVERIFY_THROWS_EXCEPTION(db::Error, NomeEmpresa(1));
+        QVERIFY(LogotipoEmpresa().isNull()); // never fails
+    }
+
+    void translationFile_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("errorBox");
+        QTest::addColumn<QString>("copy");
+        QTest::newRow("absent") << QByteArray() << false << "&Copy";
+        QTest::newRow("valid") << QByteArray("; grid texts\n[1]\n&Copy=&Copiar\n[2]\n&Copy=C&opiar\n") << false
+                               << "&Copiar";
+        QTest::newRow("unreadable") << QByteArray("[1]\nnot a translation line\n") << true << "&Copy";
+    }
+
+    void translationFile()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, errorBox);
+        QFETCH(QString, copy);
+        // This test program lives in a folder of its own: it is the host's folder here.
+        QFile file(QDir(QCoreApplication::applicationDirPath()).filePath("traducaodevexpress.ini"));
+        file.remove();
+        if (!content.isEmpty()) {
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+            file.close();
+        }
+        TApplication app;
+        QString shown;
+        test::ModalAnswer answer([&](QWidget* w) {
+            shown = w->objectName();
+            w->close();
+        });
+        {
+            TDataModule_Library dm(&app);
+            QCOMPARE(shown.isEmpty(), !errorBox);
+            QCOMPARE(QCoreApplication::translate("QLineEdit", "&Copy"), copy);
+        }
+        QCOMPARE(QCoreApplication::translate("QLineEdit", "&Copy"), QString("&Copy"));
+        file.remove();
+    }
+};
+
+QTEST_MAIN(TestLibraryFrame)
+#include "tst_library_frame.moc"
