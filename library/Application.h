@@ -7,6 +7,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 namespace fin081 {
 
@@ -70,10 +71,16 @@ private:
 // Runs a window's event handler so that no exception crosses Qt's event loop.
 void guarded(QObject* sender, const std::function<void()>& handler);
 
-// Wraps a handler for connect(): guard(this, [this] { B_SairClick(); }).
+// Wraps a handler for connect(): guard(this, [this] { B_SairClick(); }). The handler takes
+// the signal's arguments, or none.
 template <class F> auto guard(QObject* sender, F handler) {
     return [sender, handler = std::move(handler)](auto&&... args) {
-        guarded(sender, [&] { handler(std::forward<decltype(args)>(args)...); });
+        guarded(sender, [&] {
+            if constexpr (std::is_invocable_v<const F&, decltype(args)...>)
+                handler(std::forward<decltype(args)>(args)...);
+            else
+                handler();
+        });
     };
 }
 

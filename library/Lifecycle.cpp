@@ -3,6 +3,7 @@
 #include "connection/SharedRoutines.h"
 #include "connection/U_Datamodule_Library.h"
 #include "db/Query.h"
+#include "errors/U_Erro.h"
 #include "library/Application.h"
 #include "reports/advance_tracking/U_RelAcompanhamentoAdiantFornec.h"
 
@@ -34,12 +35,15 @@ void load() {
         ownQApplication = std::make_unique<QApplication>(argc, argv);
     }
     application = std::make_unique<TApplication>();
+    F_Erro = application->createForm<TF_Erro>();
     DataModule_Library = new TDataModule_Library(application.get());
     application->setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
 }
 
 void unload() {
-    DataModule_Library = nullptr; // gone with its owner, if LibExit did not release it
+    // Gone with their owner, if LibExit did not release them.
+    F_Erro = nullptr;
+    DataModule_Library = nullptr;
     application.reset();
     ownQApplication.reset();
 }
@@ -74,7 +78,12 @@ int languageOf(const QStringList& params) {
 
 void dbSync(const QString& hostConnection) {
     application->handle();
-    // The error dialog takes over the application's errors here once it exists.
+    application->setOnException([](QObject* sender, const std::exception& error) {
+        if (F_Erro)
+            F_Erro->Translate(sender, error);
+        else
+            TApplication::instance()->showException(errorText(error));
+    });
     db::Database& database = DataModule_Library->Database1;
     database.closeDataSets();
     database.close();

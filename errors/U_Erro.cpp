@@ -1,0 +1,196 @@
+#include "U_Erro.h"
+
+#include "db/Query.h"
+#include "errors/U_ProcessarContabilizacaoInconsistencia.h"
+#include "library/Application.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+
+namespace fin081 {
+
+TF_Erro* F_Erro = nullptr;
+
+namespace {
+const QColor kNavy(0, 0, 128);
+
+// Background: white card with a blue band down the left and a thin frame.
+QPixmap backgroundPicture() {
+    QPixmap pm(479, 209);
+    pm.fill(Qt::white);
+    QPainter p(&pm);
+    QLinearGradient band(0, 0, 150, 0);
+    band.setColorAt(0, QColor(22, 58, 120));
+    band.setColorAt(1, QColor(70, 120, 190));
+    p.fillRect(0, 0, 150, 209, band);
+    p.setPen(QColor(22, 58, 120));
+    p.drawRect(0, 0, 478, 208);
+    p.setPen(QColor(255, 255, 255, 200));
+    QFont f(QStringLiteral("Sans Serif"));
+    f.setPixelSize(22);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(QRect(0, 150, 150, 40), Qt::AlignCenter, QStringLiteral("Kaldo"));
+    return pm;
+}
+
+// Icon: a red disc with an exclamation mark.
+QPixmap iconPicture() {
+    QPixmap pm(48, 49);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(200, 40, 40));
+    p.setPen(QPen(QColor(140, 20, 20), 2));
+    p.drawEllipse(QRectF(3, 3, 42, 42));
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(21, 10, 6, 22), 3, 3);
+    p.drawEllipse(QRectF(20.5, 35, 7, 7));
+    return pm;
+}
+} // namespace
+
+TF_Erro::TF_Erro(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint) {
+    setObjectName(QStringLiteral("F_Erro"));
+    setWindowTitle(QStringLiteral("Mensagem"));
+    setFixedSize(479, 208);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    setFont(font);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(0, 0, 479, 208);
+    Image1->setPixmap(backgroundPicture());
+    Image1->setScaledContents(true);
+
+    Image2 = new QLabel(this);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setGeometry(164, 14, 53, 57);
+    Image2->setPixmap(iconPicture());
+    Image2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(159, 71, 305, 90);
+    Memo1->setReadOnly(true);
+    Memo1->setFrameShape(QFrame::NoFrame);
+    Memo1->setFont(font);
+    QPalette memo = Memo1->palette();
+    memo.setColor(QPalette::Text, kNavy);
+    memo.setColor(QPalette::Base, Qt::white);
+    Memo1->setPalette(memo);
+    Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    SpeedButton1 = new QPushButton(QStringLiteral("&OK"), this);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setGeometry(270, 169, 100, 25);
+    SpeedButton1->setFlat(true);
+    SpeedButton1->setCursor(Qt::PointingHandCursor);
+    QFont bold = font;
+    bold.setBold(true);
+    SpeedButton1->setFont(bold);
+    SpeedButton1->setStyleSheet(QStringLiteral("QPushButton { color: navy; }"));
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Copiarinformaestcnicas1 = PopupMenu1->addAction(QStringLiteral("Copiar informações técnicas"));
+    Copiarinformaestcnicas1->setObjectName(QStringLiteral("Copiarinformaestcnicas1"));
+    Fechar1 = PopupMenu1->addAction(QStringLiteral("Fechar"));
+    Fechar1->setObjectName(QStringLiteral("Fechar1"));
+    Fechar1->setShortcut(QKeySequence(Qt::Key_Return));
+    Fechar1->setShortcutContext(Qt::WindowShortcut);
+    addAction(Fechar1); // Enter closes the dialog even while the menu is not open
+
+    connect(SpeedButton1, &QPushButton::clicked, this, guard(this, [this] { SpeedButton1Click(); }));
+    connect(Fechar1, &QAction::triggered, this, guard(this, [this] { SpeedButton1Click(); }));
+    connect(Copiarinformaestcnicas1, &QAction::triggered, this,
+            guard(this, [this] { Copiarinformaestcnicas1Click(); }));
+    connect(Memo1, &QWidget::customContextMenuRequested, this,
+            guard(this, [this](const QPoint& at) { PopupMenu1->popup(Memo1->mapToGlobal(at)); }));
+}
+
+void TF_Erro::SpeedButton1Click() {
+    accept();
+}
+
+QString TF_Erro::technicalReport() const {
+    const QStringList lines{QStringLiteral("****** Mensagem Exibida ******"), Memo1->toPlainText(), QString(),
+                            QStringLiteral("****** Mensagem Técnica ******"), sMensagemTecnica};
+    QString text;
+    for (const QString& line : lines)
+        text += line + QStringLiteral("\r\n");
+    return text;
+}
+
+void TF_Erro::Copiarinformaestcnicas1Click() {
+    QGuiApplication::clipboard()->setText(technicalReport());
+}
+
+void TF_Erro::Translate(QObject*, const std::exception& error) {
+    const QString message = errorText(error);
+    if (message.contains(QStringLiteral("CTB_ONLINE"), Qt::CaseSensitive))
+        listInconsistencies();
+    else
+        translateAndShow(message);
+}
+
+void TF_Erro::translateAndShow(const QString& message) {
+    sMensagemTecnica = message;
+    {
+        db::Query q(QStringLiteral("Data_Base"));
+        q.setText(q.dialect().errorMessage);
+        q.param(QStringLiteral("1")).setString(message);
+        q.open();
+        Memo1->setPlainText(q.isEmpty() ? QString() : q.field(QStringLiteral("mensagem")).asString());
+    }
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    exec();
+}
+
+void TF_Erro::listInconsistencies() {
+    {
+        db::Query q(QStringLiteral("Data_Base"));
+        q.setText(q.dialect().recordInconsistencies);
+        q.exec();
+    }
+    std::exception_ptr failure;
+    try {
+        F_ProcessarContabilizacaoInconsistencia =
+            TApplication::instance()->createForm<TF_ProcessarContabilizacaoInconsistencia>();
+        db::Query& list = F_ProcessarContabilizacaoInconsistencia->Q_Inconsistencia;
+        list.close();
+        list.open();
+        if (!list.isEmpty())
+            F_ProcessarContabilizacaoInconsistencia->exec();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // Whatever happened: the window goes, and the recorded inconsistencies are reset.
+    if (F_ProcessarContabilizacaoInconsistencia)
+        F_ProcessarContabilizacaoInconsistencia->deleteLater();
+    {
+        db::Query q(QStringLiteral("Data_Base"));
+        q.setText(q.dialect().resetInconsistencies);
+        q.exec();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+} // namespace fin081
