@@ -25,8 +25,7 @@ class TestLibraryFrame : public QObject {
     db::Session hostSession;
     std::unique_ptr<db::Database> host;
 
-    void hostExec(const QString& sql, double value = 0)
-    {
+    void hostExec(const QString& sql, double value = 0) {
         db::Query q(*host);
         q.setText(sql);
         if (!q.params().isEmpty())
@@ -34,8 +33,7 @@ class TestLibraryFrame : public QObject {
         q.exec();
     }
 
-    void writeRows(const Rows& rows, const QList<double>& order = {})
-    {
+    void writeRows(const Rows& rows, const QList<double>& order = {}) {
         hostExec("delete from kaldo.kaldo_session");
         db::Query q(*host);
         q.setText("insert into kaldo.kaldo_session (name, c_value, n_value) values (:n, :v, :o)");
@@ -51,8 +49,7 @@ class TestLibraryFrame : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
         FIN081_SCRATCH_OR_SKIP(scratch);
         login = scratch->createSample();
@@ -61,20 +58,18 @@ private slots:
         host->attach(hostConnection);
     }
 
-    void cleanupTestCase()
-    {
+    void cleanupTestCase() {
         host.reset();
         scratch.reset();
     }
 
-    void handOff_data()
-    {
+    void handOff_data() {
         QTest::addColumn<Rows>("rows");
         QTest::addColumn<QList<double>>("order");
         QTest::addColumn<QStringList>("params");
         QTest::newRow("empty table") << Rows{} << QList<double>{} << QStringList{};
-        QTest::newRow("ascending n_value") << Rows{{"*BDE*B", "2"}, {"*BDE*A", "1"}} << QList<double>{20, 10}
-                                           << QStringList{"A=1", "B=2"};
+        QTest::newRow("ascending n_value")
+            << Rows{{"*BDE*B", "2"}, {"*BDE*A", "1"}} << QList<double>{20, 10} << QStringList{"A=1", "B=2"};
         QTest::newRow("duplicates kept in order")
             << Rows{{"*BDE*LANGUAGE", "3"}, {"*BDE*LANGUAGE", "2"}} << QList<double>{2, 1}
             << QStringList{"LANGUAGE=2", "LANGUAGE=3"};
@@ -86,8 +81,7 @@ private slots:
                                       << QList<double>{} << QStringList{};
     }
 
-    void handOff()
-    {
+    void handOff() {
         QFETCH(Rows, rows);
         QFETCH(QList<double>, order);
         QFETCH(QStringList, params);
@@ -104,8 +98,7 @@ private slots:
         QCOMPARE(left.field("n").asInteger(), rows.size() - params.size());
     }
 
-    void language_data()
-    {
+    void language_data() {
         QTest::addColumn<QStringList>("params");
         QTest::addColumn<int>("language");
         QTest::newRow("missing") << QStringList{"USER NAME=x"} << 1;
@@ -117,15 +110,13 @@ private slots:
         QTest::newRow("first of two") << QStringList{"LANGUAGE=3", "LANGUAGE=2"} << 3;
     }
 
-    void language()
-    {
+    void language() {
         QFETCH(QStringList, params);
         QFETCH(int, language);
         QCOMPARE(lifecycle::languageOf(params), language);
     }
 
-    void dbSyncTakesOverParametersAndLanguage()
-    {
+    void dbSyncTakesOverParametersAndLanguage() {
         lifecycle::load();
         writeRows({{"*BDE*LANGUAGE", "2"}, {"*BDE*DEFAULT COMPANY", "3"}});
         lifecycle::dbSync(hostConnection);
@@ -142,8 +133,7 @@ private slots:
         QVERIFY(QSqlDatabase::database(hostConnection, false).isOpen());
     }
 
-    void ownConnectionRunsTheSessionSetup_data()
-    {
+    void ownConnectionRunsTheSessionSetup_data() {
         QTest::addColumn<QString>("defaultCompany");
         QTest::addColumn<int>("company");
         QTest::newRow("12") << "12" << 12;
@@ -151,22 +141,21 @@ private slots:
         QTest::newRow("not a number") << "x" << 1;
     }
 
-    void ownConnectionRunsTheSessionSetup()
-    {
+    void ownConnectionRunsTheSessionSetup() {
         QFETCH(QString, defaultCompany);
         QFETCH(int, company);
         TApplication app;
         TDataModule_Library dm(&app);
         QStringList params = dm.Database1.params();
-        params.replaceInStrings(QRegularExpression("^DEFAULT COMPANY=.*"), "DEFAULT COMPANY=" + defaultCompany);
+        params.replaceInStrings(QRegularExpression("^DEFAULT COMPANY=.*"),
+                                "DEFAULT COMPANY=" + defaultCompany);
         dm.Database1.setParams(params);
         QCOMPARE(EmpresaPadrao().toInt(), company);
         QCOMPARE(dm.Database1.state(), db::Database::State::Connected);
         QCOMPARE(UsuarioBanco(), login.user);
     }
 
-    void attachedConnectionKeepsTheHostSession()
-    {
+    void attachedConnectionKeepsTheHostSession() {
         hostExec("select KALDO.PKG_KALDO.SET_EMPRESA(:c) from dual", 2);
         TApplication app;
         TDataModule_Library dm(&app);
@@ -182,8 +171,7 @@ private slots:
         QCOMPARE(q.field(0).asInteger(), 3);
     }
 
-    void wrongPasswordIsNotShown()
-    {
+    void wrongPasswordIsNotShown() {
         TApplication app;
         TDataModule_Library dm(&app);
         QStringList params = dm.Database1.params();
@@ -199,8 +187,7 @@ private slots:
         QCOMPARE(dm.Database1.state(), db::Database::State::Closed);
     }
 
-    void routines()
-    {
+    void routines() {
         // A fresh host session: no company set yet.
         const QString bare = scratch->openHostConnection(login);
         TApplication app;
@@ -224,16 +211,16 @@ private slots:
         const QString table = "KALDO_MAT.FORNECEDOR";
         QCOMPARE(BuscaDescricao(table, "RAZAO_SOCIAL", "CODIGO_FORNECEDOR", "", 103.0).toString(),
                  QString("Metalúrgica Campos Gerais Ltda."));
-        QCOMPARE(BuscaDescricao(table, "RAZAO_SOCIAL", "CODIGO_FORNECEDOR", "UF = 'PR'", QVariant(103)).toString(),
-                 QString("Metalúrgica Campos Gerais Ltda."));
+        QCOMPARE(
+            BuscaDescricao(table, "RAZAO_SOCIAL", "CODIGO_FORNECEDOR", "UF = 'PR'", QVariant(103)).toString(),
+            QString("Metalúrgica Campos Gerais Ltda."));
         QVERIFY(BuscaDescricao(table, "RAZAO_SOCIAL", "CODIGO_FORNECEDOR", "UF = 'SP'", 103.0).isNull());
         QVERIFY(BuscaDescricao(table, "RAZAO_SOCIAL", "CODIGO_FORNECEDOR", "", 5555.0).isNull());
         QVERIFY(BuscaDescricao(table, "NOME_FANTASIA", "CODIGO_FORNECEDOR", "", QVariant()).isNull());
         dm.Database1.close();
     }
 
-    void routinesThatNeedNoDatabase()
-    {
+    void routinesThatNeedNoDatabase() {
         db::Database nowhere("Data_Base");
         nowhere.setDriverName("NONE");
         QCOMPARE(NomeEmpresa(0), QString("<Todas>"));
@@ -242,19 +229,17 @@ private slots:
         QVERIFY(LogotipoEmpresa().isNull()); // never fails
     }
 
-    void translationFile_data()
-    {
+    void translationFile_data() {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<bool>("errorBox");
         QTest::addColumn<QString>("copy");
         QTest::newRow("absent") << QByteArray() << false << "&Copy";
-        QTest::newRow("valid") << QByteArray("; grid texts\n[1]\n&Copy=&Copiar\n[2]\n&Copy=C&opiar\n") << false
-                               << "&Copiar";
+        QTest::newRow("valid") << QByteArray("; grid texts\n[1]\n&Copy=&Copiar\n[2]\n&Copy=C&opiar\n")
+                               << false << "&Copiar";
         QTest::newRow("unreadable") << QByteArray("[1]\nnot a translation line\n") << true << "&Copy";
     }
 
-    void translationFile()
-    {
+    void translationFile() {
         QFETCH(QByteArray, content);
         QFETCH(bool, errorBox);
         QFETCH(QString, copy);

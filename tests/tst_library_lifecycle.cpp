@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSqlQuery>
 #include <QTest>
 #include <dlfcn.h>
 
@@ -22,8 +23,7 @@ struct Plugin {
     FIN081_Ex_F_RelAcompanhamentoAdiantFornec report = nullptr;
     FIN081_LibExit libExit = nullptr;
 
-    Plugin()
-    {
+    Plugin() {
         handle = dlopen(FIN081_LIBRARY, RTLD_NOW | RTLD_LOCAL);
         if (!handle)
             qFatal("dlopen: %s", dlerror());
@@ -32,15 +32,13 @@ struct Plugin {
             dlsym(handle, "Ex_F_RelAcompanhamentoAdiantFornec"));
         libExit = reinterpret_cast<FIN081_LibExit>(dlsym(handle, "LibExit"));
     }
-    ~Plugin()
-    {
+    ~Plugin() {
         if (handle)
             dlclose(handle);
     }
 };
 
-QList<QWidget*> reportWindows()
-{
+QList<QWidget*> reportWindows() {
     QList<QWidget*> out;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QLatin1String("F_RelAcompanhamentoAdiantFornec"))
@@ -56,8 +54,7 @@ class TestLibraryLifecycle : public QObject {
     db::Session session;
     std::unique_ptr<db::Database> host;
 
-    void hostExec(const QString& sql, const QList<QPair<QString, QVariant>>& params = {})
-    {
+    void hostExec(const QString& sql, const QList<QPair<QString, QVariant>>& params = {}) {
         db::Query q(*host);
         q.setText(sql);
         for (const auto& [name, value] : params) {
@@ -69,13 +66,13 @@ class TestLibraryLifecycle : public QObject {
         q.exec();
     }
 
-    void setServerClockOffset(int seconds)
-    {
-        hostExec("update KALDO.RELOGIO_SERVIDOR set DESLOCAMENTO_SEGUNDOS = :s", {{"s", seconds}});
+    // The server's clock belongs to its administrator.
+    void setServerClockOffset(int seconds) {
+        QSqlQuery q(QSqlDatabase::database(scratch->sampleAdminConnection(), false));
+        QVERIFY(q.exec(QString("update KALDO.RELOGIO_SERVIDOR set DESLOCAMENTO_SEGUNDOS = %1").arg(seconds)));
     }
 
-    QStringList sessionRows()
-    {
+    QStringList sessionRows() {
         db::Query q(*host);
         q.setText("select name from kaldo.kaldo_session order by name");
         q.open();
@@ -86,8 +83,7 @@ class TestLibraryLifecycle : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         FIN081_SCRATCH_OR_SKIP(scratch);
         const db::Login login = scratch->createSample();
         hostConnection = scratch->openHostConnection(login);
@@ -95,22 +91,21 @@ private slots:
         host->attach(hostConnection);
     }
 
-    void init()
-    {
+    void init() {
         hostExec("delete from kaldo.kaldo_session");
         setServerClockOffset(0);
     }
 
-    void cleanupTestCase()
-    {
+    void cleanupTestCase() {
         host.reset();
         scratch.reset();
     }
 
-    void handOffConsumesOnlyItsRows()
-    {
-        const QList<QPair<QString, double>> rows{{"*BDE*LANGUAGE", 2},       {"*BDE*USER NAME", 1},
-                                                 {"OTHER", 3},               {"x*BDE*LANGUAGE", 4},
+    void handOffConsumesOnlyItsRows() {
+        const QList<QPair<QString, double>> rows{{"*BDE*LANGUAGE", 2},
+                                                 {"*BDE*USER NAME", 1},
+                                                 {"OTHER", 3},
+                                                 {"x*BDE*LANGUAGE", 4},
                                                  {"*bde*LANGUAGE", 5}};
         for (const auto& [name, order] : rows)
             hostExec("insert into kaldo.kaldo_session (name, c_value, n_value) values (:n, 'v', :o)",
@@ -122,8 +117,7 @@ private slots:
         plugin.libExit();
     }
 
-    void unknownConnectionReachesTheHost()
-    {
+    void unknownConnectionReachesTheHost() {
         Plugin plugin;
         try {
             plugin.dbSync(nullptr, "no.such.connection", nullptr);
@@ -134,8 +128,7 @@ private slots:
         plugin.libExit();
     }
 
-    void clockTolerance_data()
-    {
+    void clockTolerance_data() {
         QTest::addColumn<int>("serverAheadSeconds");
         QTest::addColumn<bool>("opens");
         QTest::newRow("server 2h59 ahead") << (2 * 3600 + 59 * 60) << true;
@@ -144,8 +137,7 @@ private slots:
         QTest::newRow("server 3h00m01 behind") << -(3 * 3600 + 1) << false;
     }
 
-    void clockTolerance()
-    {
+    void clockTolerance() {
         QFETCH(int, serverAheadSeconds);
         QFETCH(bool, opens);
         setServerClockOffset(serverAheadSeconds);
@@ -155,7 +147,8 @@ private slots:
         test::ModalAnswer answer([&](QWidget* w) {
             shown = w->objectName();
             if (auto* box = qobject_cast<QMessageBox*>(w)) {
-                QCOMPARE(box->text(), QString("Data/hora do servidor é muito diferente do computador local."));
+                QCOMPARE(box->text(),
+                         QString("Data/hora do servidor é muito diferente do computador local."));
                 QCOMPARE(box->icon(), QMessageBox::Warning);
                 box->button(QMessageBox::Ok)->click();
             } else {
@@ -168,8 +161,7 @@ private slots:
         plugin.libExit();
     }
 
-    void nonModalWindowsLiveUntilUnload()
-    {
+    void nonModalWindowsLiveUntilUnload() {
         setServerClockOffset(5 * 3600); // not checked without modal
         QList<QPointer<QWidget>> windows;
         {
@@ -189,10 +181,10 @@ private slots:
         QVERIFY(windows[0].isNull() && windows[1].isNull());
     }
 
-    void fiftyCycles()
-    {
+    void fiftyCycles() {
         for (int i = 0; i < 50; ++i) {
-            hostExec("insert into kaldo.kaldo_session (name, c_value, n_value) values ('*BDE*LANGUAGE', '3', 1)");
+            hostExec(
+                "insert into kaldo.kaldo_session (name, c_value, n_value) values ('*BDE*LANGUAGE', '3', 1)");
             Plugin plugin;
             plugin.dbSync(nullptr, hostConnection.toUtf8().constData(), nullptr);
             test::ModalAnswer answer([](QWidget* w) { w->close(); });

@@ -14,21 +14,37 @@ class TestSectionSwitch : public QObject {
     db::Database database{"Data_Base", session};
 
 private slots:
-    void substitute_data()
-    {
+    void substitute_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("replacement");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("colons doubled") << "a = :x and b::c" << ":" << "::" << "a = ::x and b::::c";
-        QTest::newRow("colons halved") << "a = ::x and b::::c" << "::" << ":" << "a = :x and b::c";
-        QTest::newRow("not rescanned") << "aaa" << "a" << "aa" << "aaaaaa";
-        QTest::newRow("case matters") << "Ab ab" << "ab" << "X" << "Ab X";
-        QTest::newRow("empty pattern") << "abc" << "" << "X" << "abc";
-        QTest::newRow("overlapping") << "aaaa" << "aa" << "b" << "bb";
+        QTest::newRow("colons doubled") << "a = :x and b::c"
+                                        << ":"
+                                        << "::"
+                                        << "a = ::x and b::::c";
+        QTest::newRow("colons halved") << "a = ::x and b::::c"
+                                       << "::"
+                                       << ":"
+                                       << "a = :x and b::c";
+        QTest::newRow("not rescanned") << "aaa"
+                                       << "a"
+                                       << "aa"
+                                       << "aaaaaa";
+        QTest::newRow("case matters") << "Ab ab"
+                                      << "ab"
+                                      << "X"
+                                      << "Ab X";
+        QTest::newRow("empty pattern") << "abc"
+                                       << ""
+                                       << "X"
+                                       << "abc";
+        QTest::newRow("overlapping") << "aaaa"
+                                     << "aa"
+                                     << "b"
+                                     << "bb";
     }
-    void substitute()
-    {
+    void substitute() {
         QFETCH(QString, text);
         QFETCH(QString, pattern);
         QFETCH(QString, replacement);
@@ -36,8 +52,7 @@ private slots:
         QCOMPARE(SubstituiTexto(text, pattern, replacement), expected);
     }
 
-    void switchSections_data()
-    {
+    void switchSections_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<bool>("enable");
@@ -48,18 +63,19 @@ private slots:
             << both << QStringList{"ORDEM_ALFABETICA"} << false
             << "ORDER BY /*ORDEM_NUMERICA(I)*/ T.CODIGO,/*ORDEM_NUMERICA(F)*/ "
                "/*ORDEM_ALFABETICA(R) T.NOME,ORDEM_ALFABETICA(R)*/ T.DATA";
-        QTest::newRow("enable an active one changes nothing") << both << QStringList{"ORDEM_NUMERICA"} << true << both;
-        QTest::newRow("same name twice")
-            << "/*S(I)*/a/*S(F)*/ x /*S(I)*/b/*S(F)*/" << QStringList{"S"} << false << "/*S(R)aS(R)*/ x /*S(R)bS(R)*/";
+        QTest::newRow("enable an active one changes nothing")
+            << both << QStringList{"ORDEM_NUMERICA"} << true << both;
+        QTest::newRow("same name twice") << "/*S(I)*/a/*S(F)*/ x /*S(I)*/b/*S(F)*/" << QStringList{"S"}
+                                         << false << "/*S(R)aS(R)*/ x /*S(R)bS(R)*/";
         QTest::newRow("enable back") << "/*S(R)aS(R)*/ x /*S(R)b = ::pS(R)*/" << QStringList{"S"} << true
                                      << "/*S(I)*/a/*S(F)*/ x /*S(I)*/b = :p/*S(F)*/";
         QTest::newRow("absent name") << "select 1" << QStringList{"NADA"} << false << "select 1";
         QTest::newRow("closing before opening left alone")
             << "/*S(F)*/ x /*S(I)*/" << QStringList{"S"} << false << "/*S(F)*/ x /*S(I)*/";
-        QTest::newRow("names case-sensitive") << "/*s(I)*/a/*s(F)*/" << QStringList{"S"} << false << "/*s(I)*/a/*s(F)*/";
+        QTest::newRow("names case-sensitive")
+            << "/*s(I)*/a/*s(F)*/" << QStringList{"S"} << false << "/*s(I)*/a/*s(F)*/";
     }
-    void switchSections()
-    {
+    void switchSections() {
         QFETCH(QString, text);
         QFETCH(QStringList, names);
         QFETCH(bool, enable);
@@ -70,8 +86,7 @@ private slots:
         QCOMPARE(q.text(), expected);
     }
 
-    void enableThenDisableTwoSections()
-    {
+    void enableThenDisableTwoSections() {
         db::Query q(database);
         q.setText("ORDER BY /*ORDEM_NUMERICA(R) T.CODIGO,ORDEM_NUMERICA(R)*/ "
                   "/*ORDEM_ALFABETICA(I)*/ T.NOME,/*ORDEM_ALFABETICA(F)*/ T.DATA");
@@ -81,8 +96,7 @@ private slots:
                                    "/*ORDEM_ALFABETICA(R) T.NOME,ORDEM_ALFABETICA(R)*/ T.DATA"));
     }
 
-    void parametersLeaveWithTheirSectionAndComeBackWithValues()
-    {
+    void parametersLeaveWithTheirSectionAndComeBackWithValues() {
         db::Query q(database);
         q.setLines({"select * from t where a = :a", "/*FILTRO(I)*/ and b = :b and a <> :A /*FILTRO(F)*/"});
         q.param("a").setFloat(1);

@@ -12,8 +12,7 @@ namespace fin081::test {
 class ModalAnswer {
 public:
     explicit ModalAnswer(std::function<void(QWidget*)> answer)
-        : answer_(std::move(answer))
-    {
+        : answer_(std::move(answer)) {
         timer_.setInterval(10);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             if (QWidget* w = QApplication::activeModalWidget(); w && w->isVisible()) {

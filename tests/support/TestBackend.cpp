@@ -140,7 +140,10 @@ db::Login ScratchDatabase::createSample(sample::Scale scale) {
         backend_ == Backend::Postgres ? QStringLiteral("POSTGRESQL") : QStringLiteral("SQLITE"), serverName(),
         credentials.user, credentials.password, credentials.rolePassword};
     settings.save();
-    return {serverName(), credentials.user, credentials.password};
+    const db::Login login{serverName(), credentials.user, credentials.password};
+    // SQLite knows no grants: any connection to the sample may do what its administrator does.
+    sampleAdmin_ = backend_ == Backend::Postgres ? adminConnection_ : openHostConnection(login);
+    return login;
 }
 
 QString ScratchDatabase::openHostConnection(const db::Login& login) {

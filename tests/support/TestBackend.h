@@ -35,6 +35,9 @@ public:
     // Creates the tiny sample in it and returns the application login; the login also
     // goes into a private settings file that FIN081_SETTINGS points at.
     db::Login createSample(sample::Scale scale = sample::Scale::Tiny);
+    // A superuser connection to the sample: what the server's administrator may change
+    // (the server clock, pending inconsistencies). Valid after createSample.
+    const QString& sampleAdminConnection() const { return sampleAdmin_; }
     // Opens an application connection (as the host would) under a new name.
     QString openHostConnection(const db::Login& login);
 
@@ -45,6 +48,7 @@ private:
     QString pgDatabase_;
     QString pgAdmin_;
     QString adminConnection_;
+    QString sampleAdmin_;
     QStringList hostConnections_;
 };
 
