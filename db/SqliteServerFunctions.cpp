@@ -1,19 +1,312 @@
-// Placeholder until the server functions land.
+// The host's server functions on SQLite, registered on each connection. They answer as the
+// PostgreSQL functions of host/sample/PostgresFunctions.sql do, reading the same tables.
+// Errors carry Oracle's texts, since the library shows and matches those.
 #include "SqliteServer.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QString>
+#include <cmath>
+#include <memory>
+#include <optional>
 #include <sqlite3.h>
 
 namespace fin081::db::sqlite {
 
 namespace {
-void logon(sqlite3_context* ctx, int, sqlite3_value**) {
+// What an Oracle session would hold, one per connection.
+struct SessionState {
+    std::optional<qint64> company;
+    QByteArray user; // UTF-8, as KALDO.USUARIO holds it
+    QByteArray role; // enabled role, empty when none
+};
+
+using StateRef = std::shared_ptr<SessionState>;
+
+SessionState& stateOf(sqlite3_context* ctx) {
+    return **static_cast<StateRef*>(sqlite3_user_data(ctx));
+}
+
+void releaseState(void* ref) {
+    delete static_cast<StateRef*>(ref);
+}
+
+QByteArray textOf(sqlite3_value* v) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return text ? QByteArray(text, sqlite3_value_bytes(v)) : QByteArray();
+}
+
+// A statement on the function's own connection, finalized on every path.
+class Statement {
+public:
+    Statement(sqlite3_context* ctx, const char* sql)
+        : db_(sqlite3_context_db_handle(ctx)) {
+        if (sqlite3_prepare_v2(db_, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
+            sqlite3_result_error(ctx, sqlite3_errmsg(db_), -1);
+            stmt_ = nullptr;
+        }
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool ok() const { return stmt_ != nullptr; }
+    sqlite3_stmt* get() const { return stmt_; }
+    void bindText(int i, const QByteArray& text) {
+        sqlite3_bind_text(stmt_, i, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    }
+    // SQLITE_ROW, SQLITE_DONE, or an error already reported on ctx.
+    int step(sqlite3_context* ctx) {
+        const int rc = sqlite3_step(stmt_);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            sqlite3_result_error(ctx, sqlite3_errmsg(db_), -1);
+        return rc;
+    }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+// The function's result is the first column of the first row (NULL without a row); the
+// arguments bind to ?1, ?2, ...
+void resultOfQuery(sqlite3_context* ctx, const char* sql, int argc, sqlite3_value** argv) {
+    Statement s(ctx, sql);
+    if (!s.ok())
+        return;
+    for (int i = 0; i < argc; ++i)
+        sqlite3_bind_value(s.get(), i + 1, argv[i]);
+    const int rc = s.step(ctx);
+    if (rc == SQLITE_ROW)
+        sqlite3_result_value(ctx, sqlite3_column_value(s.get(), 0));
+    else if (rc == SQLITE_DONE)
+        sqlite3_result_null(ctx);
+}
+
+void runStatement(sqlite3_context* ctx, const char* sql, std::initializer_list<QByteArray> texts = {}) {
+    Statement s(ctx, sql);
+    if (!s.ok())
+        return;
+    int i = 0;
+    for (const QByteArray& t : texts)
+        s.bindText(++i, t);
+    if (s.step(ctx) == SQLITE_DONE)
+        sqlite3_result_null(ctx);
+}
+
+bool hashMatches(const QByteArray& salt, const QByteArray& password, const QByteArray& storedHex) {
+    const QByteArray hash = QCryptographicHash::hash(salt + password, QCryptographicHash::Sha256).toHex();
+    // Compare every byte, so the time taken tells nothing.
+    if (hash.size() != storedHex.size())
+        return false;
+    unsigned char diff = 0;
+    for (qsizetype i = 0; i < hash.size(); ++i)
+        diff |= static_cast<unsigned char>(hash[i] ^ storedHex[i]);
+    return diff == 0;
+}
+
+// KALDO.LOGON(user, password): checks the login against KALDO.USUARIO.
+void logon(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    SessionState& state = stateOf(ctx);
+    state.user.clear();
+    Statement s(ctx,
+                "select USUARIO, SAL, HASH_SENHA from KALDO.USUARIO where USUARIO = upper(?1) and ATIVO = 1");
+    if (!s.ok())
+        return;
+    s.bindText(1, textOf(argv[0]));
+    const int rc = s.step(ctx);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        return;
+    if (rc == SQLITE_ROW && hashMatches(textOf(sqlite3_column_value(s.get(), 1)), textOf(argv[1]),
+                                        textOf(sqlite3_column_value(s.get(), 2)))) {
+        state.user = textOf(sqlite3_column_value(s.get(), 0));
+        sqlite3_result_null(ctx);
+        return;
+    }
+    sqlite3_result_error(ctx, "ORA-01017: invalid username/password; logon denied", -1);
+}
+
+// KALDO.SET_ROLE(role, password)
+void setRole(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const QByteArray role = textOf(argv[0]).toUpper();
+    Statement s(ctx, "select SAL, HASH_SENHA from KALDO.PAPEL where PAPEL = ?1");
+    if (!s.ok())
+        return;
+    s.bindText(1, role);
+    const int rc = s.step(ctx);
+    if (rc == SQLITE_DONE) {
+        sqlite3_result_error(ctx, QByteArray("ORA-01919: role '" + role + "' does not exist").constData(),
+                             -1);
+    } else if (rc == SQLITE_ROW) {
+        if (hashMatches(textOf(sqlite3_column_value(s.get(), 0)), textOf(argv[1]),
+                        textOf(sqlite3_column_value(s.get(), 1)))) {
+            stateOf(ctx).role = role;
+            sqlite3_result_null(ctx);
+        } else {
+            sqlite3_result_error(
+                ctx, QByteArray("ORA-01979: missing or invalid password for role '" + role + "'").constData(),
+                -1);
+        }
+    }
+}
+
+void user(sqlite3_context* ctx, int, sqlite3_value**) {
+    const QByteArray& u = stateOf(ctx).user;
+    if (u.isEmpty())
+        sqlite3_result_null(ctx);
+    else
+        sqlite3_result_text(ctx, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
+}
+
+// KALDO.PKG_KALDO.SET_EMPRESA(n): NULL clears the current company.
+void setCompany(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    SessionState& state = stateOf(ctx);
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        state.company.reset();
+    } else {
+        const int type = sqlite3_value_numeric_type(argv[0]);
+        if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) {
+            sqlite3_result_error(
+                ctx, "ORA-06502: PL/SQL: numeric or value error: character to number conversion error", -1);
+            return;
+        }
+        state.company = std::llround(sqlite3_value_double(argv[0]));
+    }
     sqlite3_result_null(ctx);
 }
+
+void getCompany(sqlite3_context* ctx, int, sqlite3_value**) {
+    const SessionState& state = stateOf(ctx);
+    if (state.company)
+        sqlite3_result_int64(ctx, *state.company);
+    else
+        sqlite3_result_null(ctx);
+}
+
+// Dates are ISO texts in SQLite already; nothing to set.
+void setNlsParameters(sqlite3_context* ctx, int, sqlite3_value**) {
+    sqlite3_result_null(ctx);
+}
+
+QByteArray serverTime(sqlite3_context* ctx) {
+    qint64 offset = 0;
+    sqlite3_stmt* stmt = nullptr;
+    // A database without the clock table runs on the local clock.
+    if (sqlite3_prepare_v2(sqlite3_context_db_handle(ctx),
+                           "select DESLOCAMENTO_SEGUNDOS from KALDO.RELOGIO_SERVIDOR limit 1", -1, &stmt,
+                           nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        offset = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    QDateTime now = QDateTime::currentDateTime();
+    now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    return now.addSecs(offset).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
+}
+
+void sysdate(sqlite3_context* ctx, int, sqlite3_value**) {
+    const QByteArray now = serverTime(ctx);
+    sqlite3_result_text(ctx, now.constData(), static_cast<int>(now.size()), SQLITE_TRANSIENT);
+}
+
+void errorMessage(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    resultOfQuery(ctx,
+                  "select M.MENSAGEM from KALDO.MENSAGEM_ERRO M"
+                  " where instr(?1, M.PADRAO) > 0 or M.PADRAO = '*'"
+                  " order by case when M.PADRAO = '*' then 1 else 0 end, M.PRIORIDADE, M.ID_MENSAGEM_ERRO"
+                  " limit 1",
+                  argc, argv);
+}
+
+// KALDO.PKG_ERRO.TESTA_ERRO(text): fails with that text, for tests of the error path.
+void testError(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const QByteArray text = textOf(argv[0]);
+    sqlite3_result_error(ctx, text.isEmpty() ? "ORA-20000: erro de teste" : text.constData(), -1);
+}
+
+void recordInconsistencies(sqlite3_context* ctx, int, sqlite3_value**) {
+    runStatement(ctx,
+                 "insert into KALDO_FIS.INCONSISTENCIA_CONTABILIZACAO"
+                 " (CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO, USUARIO, DATA_REGISTRO)"
+                 " select P.CODIGO_EMPRESA, P.DATA, P.CHAVE, P.ESPECIE, P.DOCUMENTO, P.DESCRICAO_ERRO, ?1, ?2"
+                 " from KALDO_FIS.INCONSISTENCIA_PENDENTE P order by P.ID_INCONSISTENCIA_PENDENTE",
+                 {stateOf(ctx).user, serverTime(ctx)});
+}
+
+void resetInconsistencies(sqlite3_context* ctx, int, sqlite3_value**) {
+    runStatement(ctx, "delete from KALDO_FIS.INCONSISTENCIA_PENDENTE");
+}
+
+// The latest quotation of the index on or before the date.
+void indexValue(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    resultOfQuery(ctx,
+                  "select C.VALOR from KALDO_FIN.COTACAO_INDICE C"
+                  " where C.CODIGO_INDICE = ?1 and C.DATA <= ?2 order by C.DATA desc limit 1",
+                  argc, argv);
+}
+
+// Value of the receivable less its settlements up to the date.
+void openAmount(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    resultOfQuery(
+        ctx,
+        "select TR.VALOR - coalesce((select sum(B.VALOR_BAIXA) from KALDO_FIN.BAIXA_TITULO_RECEBER B"
+        " where B.SEQUENCIAL_TITULO_RECEBER = TR.SEQUENCIAL_TITULO_RECEBER and B.DATA_BAIXA <= ?2), 0.0)"
+        " from KALDO_FIN.TITULO_RECEBER TR where TR.SEQUENCIAL_TITULO_RECEBER = ?1",
+        argc, argv);
+}
+
+// Compensation transactions of the advance title up to the date; NULL when there is none.
+void compensatedAmount(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    resultOfQuery(ctx,
+                  "select sum(T.VALOR) from KALDO_FIN.TRANSACAO_TITULO_PAGAR T"
+                  " where T.SEQUENCIAL_TITULO_PAGAR = ?1 and T.TIPO_TRANSACAO = 'C' and T.DATA <= ?2",
+                  argc, argv);
+}
+
+// Settlements up to the date of the receivables that reimburse the advance record.
+void reimbursedAmount(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    resultOfQuery(
+        ctx,
+        "select coalesce(sum(B.VALOR_BAIXA), 0.0) from KALDO_FIN.ADIANTAMENTO_RESARCIMENTO R"
+        " join KALDO_FIN.BAIXA_TITULO_RECEBER B on B.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER"
+        " where R.ID_ADIANTAMENTO_FORNECEDOR = ?1 and B.DATA_BAIXA <= ?2",
+        argc, argv);
+}
+
+struct Function {
+    const char* name;
+    int arguments;
+    void (*call)(sqlite3_context*, int, sqlite3_value**);
+    bool sideEffects; // kept out of views and triggers
+};
+
+const Function kFunctions[] = {
+    {"KALDO.LOGON", 2, &logon, true},
+    {"KALDO.SET_ROLE", 2, &setRole, true},
+    {"KALDO.USER", 0, &user, false},
+    {"KALDO.SYSDATE", 0, &sysdate, false},
+    {"KALDO.SET_NLS_PARAMETERS", 0, &setNlsParameters, true},
+    {"KALDO.PKG_KALDO.SET_EMPRESA", 1, &setCompany, true},
+    {"KALDO.PKG_KALDO.GET_EMPRESA", 0, &getCompany, false},
+    {"KALDO.PKG_ERRO.MENSAGEM_ERRO", 1, &errorMessage, false},
+    {"KALDO.PKG_ERRO.TESTA_ERRO", 1, &testError, true},
+    {"KALDO_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA", 0, &recordInconsistencies, true},
+    {"KALDO_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA", 0, &resetInconsistencies, true},
+    {"KALDO_FIN.VALOR_INDICE", 2, &indexValue, false},
+    {"KALDO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO", 2, &openAmount, false},
+    {"KALDO_FIN.PKG_TITULO_PAGAR.VALORCOMPENSACAOADIANTAMENTO", 2, &compensatedAmount, false},
+    {"KALDO_FIN.PKG_ADIANTAMENTO_FORNECEDOR.VALOR_RESSARCIMENTO", 2, &reimbursedAmount, false},
+};
 } // namespace
 
 void registerServerFunctions(sqlite3* handle) {
-    sqlite3_create_function_v2(handle, "KALDO.LOGON", 2, SQLITE_UTF8, nullptr, &logon, nullptr, nullptr,
-                               nullptr);
+    const auto state = std::make_shared<SessionState>();
+    for (const Function& f : kFunctions) {
+        // Each registration holds a reference; SQLite releases it when the connection closes
+        // or the function is registered again.
+        const int flags = SQLITE_UTF8 | (f.sideEffects ? SQLITE_DIRECTONLY : SQLITE_INNOCUOUS);
+        sqlite3_create_function_v2(handle, f.name, f.arguments, flags, new StateRef(state), f.call, nullptr,
+                                   nullptr, &releaseState);
+    }
 }
 
 } // namespace fin081::db::sqlite

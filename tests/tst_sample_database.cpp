@@ -195,7 +195,12 @@ private slots:
             std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.table == table; });
         QVERIFY2(it != counts.end(), "create() does not report the table");
         QCOMPARE(it->rows, rows);
-        QCOMPARE(single(*database, QStringLiteral("select count(*) from ") + table).toLongLong(), rows);
+        const QString count = QStringLiteral("select count(*) from ") + table;
+        // The login reads every table but the password hashes, which PostgreSQL keeps from it.
+        if (postgres() && (table == u"KALDO.USUARIO" || table == u"KALDO.PAPEL"))
+            QVERIFY_THROWS_EXCEPTION(db::DatabaseError, single(*database, count));
+        else
+            QCOMPARE(single(*database, count).toLongLong(), rows);
     }
 
     void everyTableIsCounted() { QCOMPARE(counts.size(), qsizetype(30)); }

@@ -1,12 +1,14 @@
 #include "SampleDatabase.h"
 
-#include "Error.h"
+#include "Targets.h"
 
 namespace fin081::sample {
 
-QList<RowCount> create(const QString&, Scale, const Credentials&)
-{
-    throw db::Error(QStringLiteral("not yet"));
+QList<RowCount> create(const QString& target, Scale scale, const Credentials& credentials) {
+    const QLatin1String sqlitePrefix("sqlite:");
+    if (target.startsWith(sqlitePrefix))
+        return createSqlite(target.mid(sqlitePrefix.size()), scale, credentials);
+    return createPostgres(target, scale, credentials);
 }
 
 } // namespace fin081::sample

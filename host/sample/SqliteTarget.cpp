@@ -1,0 +1,188 @@
+// The sample database as SQLite files, written in one transaction with prepared statements.
+#include "Targets.h"
+
+#include "SampleData.h"
+#include "Schema.h"
+#include "SqliteServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <cmath>
+#include <sqlite3.h>
+#include <unordered_map>
+
+namespace fin081::sample {
+
+namespace {
+using schema::Type;
+
+class Handle {
+public:
+    explicit Handle(const QString& file) {
+        if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db_,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+            const QString message = QString::fromUtf8(sqlite3_errmsg(db_));
+            sqlite3_close(db_);
+            throw db::DatabaseError(message);
+        }
+    }
+    ~Handle() { sqlite3_close(db_); }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+
+    sqlite3* get() const { return db_; }
+
+    [[noreturn]] void fail() const { throw db::DatabaseError(QString::fromUtf8(sqlite3_errmsg(db_))); }
+
+    void exec(const QString& sql) const {
+        if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            fail();
+    }
+
+    qint64 count(const QString& table) const {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db_, QStringLiteral("select count(*) from %1").arg(table).toUtf8().constData(),
+                               -1, &stmt, nullptr) != SQLITE_OK)
+            fail();
+        const qint64 n = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
+        sqlite3_finalize(stmt);
+        return n;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// Inserts each table's rows through one prepared statement, binding by the column's type.
+class SqliteSink final : public RowSink {
+public:
+    explicit SqliteSink(const Handle& db)
+        : db_(db) {}
+    ~SqliteSink() override {
+        for (auto& [table, stmt] : inserts_)
+            sqlite3_finalize(stmt);
+    }
+
+    void row(const Table& table, const V* values, std::size_t count) override {
+        sqlite3_stmt* stmt = insertFor(table);
+        for (std::size_t i = 0; i < count; ++i)
+            bind(stmt, static_cast<int>(i) + 1, table.columns[i], values[i]);
+        if (sqlite3_step(stmt) != SQLITE_DONE)
+            db_.fail();
+        sqlite3_reset(stmt);
+    }
+
+private:
+    sqlite3_stmt* insertFor(const Table& table) {
+        auto it = inserts_.find(&table);
+        if (it != inserts_.end())
+            return it->second;
+        QStringList names, markers;
+        for (const schema::Column& c : table.columns) {
+            names << c.name;
+            markers << QStringLiteral("?");
+        }
+        const QByteArray sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                   .arg(table.qualifiedName(), names.join(u','), markers.join(u','))
+                                   .toUtf8();
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db_.get(), sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
+            db_.fail();
+        inserts_.emplace(&table, stmt);
+        return stmt;
+    }
+
+    void bindText(sqlite3_stmt* stmt, int i, const QString& text) {
+        const QByteArray utf8 = text.toUtf8();
+        sqlite3_bind_text(stmt, i, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+    }
+
+    void bind(sqlite3_stmt* stmt, int i, const schema::Column& column, const V& v) {
+        const auto& value = v.value();
+        if (v.isNull()) {
+            sqlite3_bind_null(stmt, i);
+        } else if (const auto* n = std::get_if<qint64>(&value)) {
+            if (column.type == Type::Number)
+                sqlite3_bind_double(stmt, i, static_cast<double>(*n));
+            else if (column.type == Type::Integer)
+                sqlite3_bind_int64(stmt, i, *n);
+            else
+                bindText(stmt, i, QString::number(*n));
+        } else if (const auto* d = std::get_if<double>(&value)) {
+            if (column.type == Type::Integer)
+                sqlite3_bind_int64(stmt, i, std::llround(*d));
+            else
+                sqlite3_bind_double(stmt, i, *d);
+        } else if (const auto* s = std::get_if<QString>(&value)) {
+            bindText(stmt, i, *s);
+        } else if (const auto* date = std::get_if<QDate>(&value)) {
+            bindText(stmt, i,
+                     date->toString(Qt::ISODate) +
+                         (column.type == Type::Timestamp ? QStringLiteral(" 00:00:00") : QString()));
+        } else if (const auto* bytes = std::get_if<QByteArray>(&value)) {
+            sqlite3_bind_blob(stmt, i, bytes->constData(), static_cast<int>(bytes->size()), SQLITE_TRANSIENT);
+        }
+    }
+
+    const Handle& db_;
+    std::unordered_map<const Table*, sqlite3_stmt*> inserts_;
+};
+
+void removeOldFiles(const QDir& dir) {
+    QStringList files{QStringLiteral("main.db")};
+    for (const QString& schema : db::sqlite::schemaNames())
+        files << schema + QStringLiteral(".db");
+    for (const QString& f : std::as_const(files))
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+            QFile::remove(dir.filePath(f + QLatin1String(suffix)));
+}
+} // namespace
+
+QList<RowCount> createSqlite(const QString& folder, Scale scale, const Credentials& credentials) {
+    QDir dir(folder);
+    if (!dir.mkpath(QStringLiteral(".")))
+        throw db::Error(QStringLiteral("Cannot create the folder %1").arg(folder));
+    removeOldFiles(dir);
+
+    const QString main = dir.filePath(QStringLiteral("main.db"));
+    Handle db(main);
+    for (const QString& schema : db::sqlite::schemaNames()) {
+        sqlite3_stmt* stmt = nullptr;
+        const QByteArray sql = QStringLiteral("ATTACH DATABASE ? AS %1").arg(schema).toUtf8();
+        if (sqlite3_prepare_v2(db.get(), sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
+            db.fail();
+        const QByteArray path = db::sqlite::schemaFile(main, schema).toUtf8();
+        sqlite3_bind_text(stmt, 1, path.constData(), -1, SQLITE_TRANSIENT);
+        const int rc = sqlite3_step(stmt);
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_DONE)
+            db.fail();
+    }
+    // New files: nothing to protect until the transaction commits.
+    for (const QString& schema : QStringList{QStringLiteral("main")} + db::sqlite::schemaNames())
+        db.exec(QStringLiteral("PRAGMA %1.synchronous = OFF; PRAGMA %1.journal_mode = MEMORY").arg(schema));
+
+    db.exec(QStringLiteral("BEGIN"));
+    db.exec(QStringLiteral("CREATE TABLE main.dual (dummy VARCHAR(1)); INSERT INTO main.dual VALUES ('X')"));
+    for (const QString& sql : schema::createTableStatements(schema::Backend::Sqlite))
+        db.exec(sql);
+    // A view sees only its own file, so it names its table without a schema.
+    db.exec(QStringLiteral("CREATE VIEW KALDO.EMPRESAS_PERMITIDAS AS SELECT UE.CODIGO_EMPRESA"
+                           " FROM USUARIO_EMPRESA UE WHERE UE.USUARIO = upper(\"KALDO.USER\"())"));
+    {
+        SqliteSink sink(db);
+        writeSampleData(sink, scale, credentials);
+    }
+    for (const QString& sql : schema::createIndexStatements(schema::Backend::Sqlite))
+        db.exec(sql);
+    db.exec(QStringLiteral("COMMIT"));
+    for (const QString& schema : db::sqlite::schemaNames())
+        db.exec(QStringLiteral("ANALYZE %1").arg(schema));
+
+    QList<RowCount> counts;
+    for (const Table& t : schema::tables())
+        counts.append({t.qualifiedName(), db.count(t.qualifiedName())});
+    return counts;
+}
+
+} // namespace fin081::sample

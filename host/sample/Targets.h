@@ -1,0 +1,14 @@
+#pragma once
+
+#include "SampleDatabase.h"
+
+namespace fin081::sample {
+
+// A folder with main.db and one file per schema; existing files are replaced.
+QList<RowCount> createSqlite(const QString& folder, Scale scale, const Credentials& credentials);
+
+// A database reached through a superuser's libpq conninfo or URL; its sample schemas are
+// dropped and created anew. The roles are the cluster's and are created or updated.
+QList<RowCount> createPostgres(const QString& conninfo, Scale scale, const Credentials& credentials);
+
+} // namespace fin081::sample
