@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QTranslator>
+
+namespace fin081::ui {
+
+enum class MsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+
+// The titles and button captions of the standard message dialogs in one language:
+// 1 Portuguese (which keeps the English words), 2 Spanish, 3 English. While installed it
+// translates the buttons of every message box and the titles that MessageDlg uses.
+class MessageDialogTexts : public QTranslator {
+    Q_OBJECT
+public:
+    using QTranslator::QTranslator;
+    ~MessageDialogTexts() override;
+
+    void setLanguage(int language) { language_ = language; }
+    int language() const { return language_; }
+    void setInstalled(bool installed);
+
+    QString translate(const char* context, const char* sourceText, const char* disambiguation = nullptr,
+                      int n = -1) const override;
+    bool isEmpty() const override { return false; }
+
+private:
+    int language_ = 1;
+    bool installed_ = false;
+};
+
+// The title of a message dialog of that type ("Warning" and so on, as translated).
+QString msgDlgCaption(MsgDlgType type);
+
+// A modal message box with the type's title and icon; returns the button clicked.
+QMessageBox::StandardButton MessageDlg(const QString& message, MsgDlgType type,
+                                       QMessageBox::StandardButtons buttons, QWidget* parent = nullptr);
+
+} // namespace fin081::ui

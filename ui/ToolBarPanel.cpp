@@ -1,0 +1,111 @@
+#include "ToolBarPanel.h"
+
+#include "SpeedButton.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+
+namespace fin081::ui {
+
+namespace {
+
+QWidget* whitePanel(QWidget* parent, const QString& name) {
+    auto* w = new QWidget(parent);
+    w->setObjectName(name);
+    w->setAutoFillBackground(true);
+    QPalette palette = w->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    w->setPalette(palette);
+    return w;
+}
+
+// A bevel drawn as its bottom line only, lowered.
+class BottomLine : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setPen(QColor(160, 160, 160));
+        p.drawLine(0, height() - 2, width() - 1, height() - 2);
+        p.setPen(Qt::white);
+        p.drawLine(0, height() - 1, width() - 1, height() - 1);
+    }
+};
+
+// A toolbar divider: an etched vertical line in the middle of its width.
+class Divider : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const int x = width() / 2 - 1;
+        p.setPen(QColor(160, 160, 160));
+        p.drawLine(x, 1, x, height() - 2);
+        p.setPen(Qt::white);
+        p.drawLine(x + 1, 1, x + 1, height() - 2);
+    }
+};
+
+} // namespace
+
+TToolBarPanel::TToolBarPanel(QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("Panel_ToolBar"));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+    setFixedHeight(panelHeight);
+
+    Panel_TopToolBar = whitePanel(this, QStringLiteral("Panel_TopToolBar"));
+    ToolBar1 = whitePanel(this, QStringLiteral("ToolBar1"));
+    buttons_ = new QHBoxLayout(ToolBar1);
+    buttons_->setContentsMargins(0, 2, 0, 2);
+    buttons_->setSpacing(0);
+    buttons_->addStretch(1);
+    Bevel_Panel = new BottomLine(this);
+    Bevel_Panel->setObjectName(QStringLiteral("Bevel_Panel"));
+    Bevel_Panel->raise();
+}
+
+void TToolBarPanel::add(QWidget* widget) {
+    buttons_->insertWidget(buttons_->count() - 1, widget);
+}
+
+TSpeedButton* TToolBarPanel::addButton(const QString& name, const QString& caption, const QString& hint,
+                                       Glyph glyph) {
+    auto* button = new TSpeedButton(ToolBar1);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setHint(hint);
+    button->setGlyph(glyph);
+    add(button);
+    return button;
+}
+
+QWidget* TToolBarPanel::addDivider(const QString& name) {
+    auto* divider = new Divider(ToolBar1);
+    divider->setObjectName(name);
+    divider->setFixedSize(8, 26);
+    add(divider);
+    return divider;
+}
+
+QWidget* TToolBarPanel::addPanel(const QString& name, int width) {
+    QWidget* panel = whitePanel(ToolBar1, name);
+    panel->setFixedSize(width, 26);
+    add(panel);
+    return panel;
+}
+
+void TToolBarPanel::resizeEvent(QResizeEvent*) {
+    Panel_TopToolBar->setGeometry(0, 0, width(), 5);
+    ToolBar1->setGeometry(0, 5, width(), 30);
+    Bevel_Panel->setGeometry(0, height() - 3, width(), 3);
+}
+
+} // namespace fin081::ui

@@ -1,0 +1,165 @@
+#include "C_Print_Form5.h"
+
+#include "connection/LanguageDispatcher.h"
+#include "library/Application.h"
+#include "ui/ActiveControl.h"
+#include "ui/FormLook.h"
+#include "ui/SpeedButton.h"
+#include "ui/ToolBarPanel.h"
+
+#include <QCoreApplication>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScopeGuard>
+
+namespace fin081 {
+
+namespace {
+
+// One text in the three languages; Portuguese is the design text.
+struct Translation {
+    const char* portuguese;
+    const char* spanish;
+    const char* english;
+
+    QString in(int language) const {
+        return QString::fromUtf8(language == 2 ? spanish : language == 3 ? english : portuguese);
+    }
+};
+
+const Translation caption{"Relatorio", "Reporte", "Report"};
+const Translation visualizaCaption{"&Visualiza", "&Ver", "&View"};
+const Translation imprimeCaption{"&Imprime", "&Imprime", "&Print"};
+const Translation enviaCaption{"&Envia", "&Envia", "&Send"};
+const Translation sairCaption{"&Sair", "&Salir", "E&xit"};
+const Translation visualizaHint{"Exibir o relatório em vídeo", "Vea el informe en video",
+                                "View the report on video"};
+const Translation imprimeHint{"Imprimir o relatório", "Imprimir el informe", "Print the report"};
+const Translation enviaHint{"Enviar E-mail", "Enviar correo", "Send E-mail"};
+const Translation sairHint{"Fechar a janela", "Cierre la ventana", "Close the window"};
+
+} // namespace
+
+TF_Print_Form5::TF_Print_Form5(QWidget* parent, LanguageDispatcher* dispatcher)
+    : ui::TForm(parent)
+    , dispatcher_(dispatcher) {
+    setObjectName(QStringLiteral("F_Print_Form5"));
+    setWindowTitle(caption.in(1));
+    ui::applyFormLook(this, Qt::black);
+    setBorderStyle(false, ui::biSystemMenu);
+    setClientSize(481, 199);
+    setKeyPreview(true);
+
+    Panel_ToolBar = new ui::TToolBarPanel(this);
+    Panel_TopToolBar = Panel_ToolBar->Panel_TopToolBar;
+    ToolBar1 = Panel_ToolBar->ToolBar1;
+    Bevel_Panel = Panel_ToolBar->Bevel_Panel;
+    B_Visualiza = Panel_ToolBar->addButton(QStringLiteral("B_Visualiza"), visualizaCaption.in(1),
+                                           visualizaHint.in(1), ui::Glyph::View);
+    B_Imprime = Panel_ToolBar->addButton(QStringLiteral("B_Imprime"), imprimeCaption.in(1), imprimeHint.in(1),
+                                         ui::Glyph::Print);
+    B_Exportar = Panel_ToolBar->addButton(QStringLiteral("B_Exportar"), QStringLiteral("E&xportar"),
+                                          QStringLiteral("Exportar"), ui::Glyph::Export);
+    B_Exportar->setVisible(false);
+    B_Envia = Panel_ToolBar->addButton(QStringLiteral("B_Envia"), enviaCaption.in(1), enviaHint.in(1),
+                                       ui::Glyph::Send);
+    B_Envia->setVisible(false);
+    B_Sair = Panel_ToolBar->addButton(QStringLiteral("B_Sair"), sairCaption.in(1), sairHint.in(1),
+                                      ui::Glyph::Exit);
+    ToolButton1 = Panel_ToolBar->addDivider(QStringLiteral("ToolButton1"));
+    setTopPanel(Panel_ToolBar);
+    connect(B_Sair, &QAbstractButton::clicked, this, guard(this, [this](bool) { B_SairClick(B_Sair); }));
+
+    // The message boxes follow this window's language while it lives.
+    messageTexts_.setInstalled(true);
+    if (dispatcher_) {
+        connect(dispatcher_, &LanguageDispatcher::languageChanged, this,
+                guard(this, [this](int language) { applyLanguage(language); }));
+        applyLanguage(dispatcher_->activeLanguage());
+    }
+
+    guarded(this, [this] { FormCreate(this); });
+}
+
+TF_Print_Form5::~TF_Print_Form5() {
+    delete printDialog_;
+    delete printer_;
+}
+
+void TF_Print_Form5::FormCreate(QObject*) {
+    QCoreApplication::processEvents();
+    EventoVisualizaFilho = [this](QObject* Sender) { B_VisualizaClick(Sender); };
+    EventoImprimeFilho = [this](QObject* Sender) { B_ImprimeClick(Sender); };
+    connect(B_Visualiza, &QAbstractButton::clicked, this,
+            guard(this, [this](bool) { runGuarded(B_Visualiza, EventoVisualizaFilho); }));
+    connect(B_Imprime, &QAbstractButton::clicked, this,
+            guard(this, [this](bool) { runGuarded(B_Imprime, EventoImprimeFilho); }));
+    BotaoClicado = false;
+}
+
+void TF_Print_Form5::runGuarded(QObject* Sender, const RunHandler& handler) {
+    // The focused field's exit handler runs now; whatever it raises ends inside the focus
+    // change, and the run goes on.
+    ui::clearActiveControl(this);
+    if (BotaoClicado)
+        Abort(); // a run is in progress: the click is ignored without a word
+    BotaoClicado = true;
+    const auto done = qScopeGuard([this] { BotaoClicado = false; });
+    handler(Sender);
+}
+
+void TF_Print_Form5::FormShow(QObject*) {}
+
+void TF_Print_Form5::B_VisualizaClick(QObject*) {}
+
+void TF_Print_Form5::B_ImprimeClick(QObject*) {}
+
+void TF_Print_Form5::B_SairClick(QObject*) {
+    close();
+}
+
+void TF_Print_Form5::FormKeyPress(QObject*, QChar& Key) {
+    EnterAsTab(Key);
+}
+
+QPrintDialog* TF_Print_Form5::PrintDialog1() {
+    if (!printDialog_) {
+        printer_ = new QPrinter;
+        printDialog_ = new QPrintDialog(printer_, this);
+        printDialog_->setObjectName(QStringLiteral("PrintDialog1"));
+        printDialog_->setOption(QAbstractPrintDialog::PrintPageRange, true);
+    }
+    return printDialog_;
+}
+
+void TF_Print_Form5::B_ConfiguraClick(QObject*) {
+    PrintDialog1()->exec();
+}
+
+void TF_Print_Form5::ToolButton6Click(QObject*) {
+    close();
+}
+
+void TF_Print_Form5::Preview(QObject* Sender, report::Layout* Report) {
+    runPreview(Sender, Report);
+}
+
+void TF_Print_Form5::runPreview(QObject*, report::Layout*) {}
+
+void TF_Print_Form5::applyLanguage(int language) {
+    if (language < 1 || language > 3)
+        return;
+    language_ = language;
+    setWindowTitle(caption.in(language));
+    B_Visualiza->setText(visualizaCaption.in(language));
+    B_Visualiza->setHint(visualizaHint.in(language));
+    B_Imprime->setText(imprimeCaption.in(language));
+    B_Imprime->setHint(imprimeHint.in(language));
+    B_Envia->setText(enviaCaption.in(language));
+    B_Envia->setHint(enviaHint.in(language));
+    B_Sair->setText(sairCaption.in(language));
+    B_Sair->setHint(sairHint.in(language));
+    messageTexts_.setLanguage(language);
+}
+
+} // namespace fin081

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "ui/Form.h"
+#include "ui/MessageDialogs.h"
+
+#include <QPointer>
+#include <functional>
+
+class QPrintDialog;
+class QPrinter;
+
+namespace fin081 {
+
+class LanguageDispatcher;
+
+namespace db {
+class Query;
+}
+namespace report {
+class Layout;
+}
+namespace ui {
+class TSpeedButton;
+class TToolBarPanel;
+} // namespace ui
+
+// Base of report-parameter windows: the toolbar (Visualiza, Imprime, Exportar and Envia
+// hidden, Sair), Enter moving to the next control, the run guard around Visualiza and
+// Imprime, Preview, and the toolbar texts in the dispatcher's language. Esc does nothing.
+class TF_Print_Form5 : public ui::TForm {
+    Q_OBJECT
+public:
+    explicit TF_Print_Form5(QWidget* parent = nullptr, LanguageDispatcher* dispatcher = nullptr);
+    ~TF_Print_Form5() override;
+
+    // Shows the report layout in the preview window; Sender is not used.
+    virtual void Preview(QObject* Sender, report::Layout* Report);
+
+    // The language the texts are in: 1 Portuguese, 2 Spanish, 3 English.
+    int language() const { return language_; }
+
+    QPrintDialog* PrintDialog1(); // created on first use
+
+    ui::TToolBarPanel* Panel_ToolBar;
+    QWidget* Panel_TopToolBar;
+    QWidget* ToolBar1;
+    QWidget* Bevel_Panel;
+    ui::TSpeedButton* B_Visualiza;
+    ui::TSpeedButton* B_Imprime;
+    ui::TSpeedButton* B_Exportar;
+    ui::TSpeedButton* B_Envia;
+    ui::TSpeedButton* B_Sair;
+    QWidget* ToolButton1;
+
+    db::Query* MainTable = nullptr;
+    int QuantidadeColunas = 0;
+    int forma_exportar = 0;
+    QString caminho;
+
+protected:
+    // Installs the run guard; runs at the end of this class's constructor. The guard calls
+    // B_VisualizaClick or B_ImprimeClick, so descendants override those.
+    void FormCreate(QObject* Sender);
+    void FormShow(QObject* Sender) override;
+    virtual void B_VisualizaClick(QObject* Sender);
+    virtual void B_ImprimeClick(QObject* Sender);
+    virtual void B_SairClick(QObject* Sender);
+    void FormKeyPress(QObject* Sender, QChar& Key) override;
+    void B_ConfiguraClick(QObject* Sender);
+    void ToolButton6Click(QObject* Sender);
+
+    // Where Preview hands the layout to the preview window.
+    virtual void runPreview(QObject* Sender, report::Layout* Report);
+
+    // Puts the window's texts into a language; descendants with texts of their own call it
+    // first, and call it at the end of their constructor. Other numbers change nothing.
+    virtual void applyLanguage(int language);
+
+private:
+    using RunHandler = std::function<void(QObject* Sender)>;
+    void runGuarded(QObject* Sender, const RunHandler& handler);
+
+    bool BotaoClicado = false;
+    RunHandler EventoVisualizaFilho;
+    RunHandler EventoImprimeFilho;
+    QPointer<LanguageDispatcher> dispatcher_;
+    int language_ = 1;
+    ui::MessageDialogTexts messageTexts_;
+    QPrinter* printer_ = nullptr;
+    QPrintDialog* printDialog_ = nullptr;
+};
+
+} // namespace fin081
