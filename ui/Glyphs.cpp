@@ -1,5 +1,6 @@
 #include "Glyphs.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -104,18 +105,25 @@ void paintGlyph(QPainter& p, Glyph glyph) {
 }
 
 QPixmap render(Glyph glyph, qreal dpr, bool disabled) {
-    QPixmap pixmap(QSize(glyphSize, glyphSize) * dpr);
-    pixmap.setDevicePixelRatio(dpr);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    paintGlyph(p, glyph);
-    if (disabled) {
-        // The same shape in grey, as a disabled glyph is drawn.
-        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        p.fillRect(QRectF(0, 0, glyphSize, glyphSize), QColor(160, 160, 160));
+    QImage image(QSize(glyphSize, glyphSize) * dpr, QImage::Format_ARGB32);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        paintGlyph(p, glyph);
     }
-    return pixmap;
+    if (disabled) {
+        // A disabled glyph: the same picture in light greys.
+        for (int y = 0; y < image.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                const int grey = 128 + qGray(line[x]) / 2;
+                line[x] = qRgba(grey, grey, grey, qAlpha(line[x]));
+            }
+        }
+    }
+    return QPixmap::fromImage(image);
 }
 
 } // namespace

@@ -1,0 +1,386 @@
+// The numeric edit box, driven by real key presses and clicks.
+#include "ui/Beep.h"
+#include "windows/NumEdit.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+using fin081::TNumEdit;
+
+namespace {
+
+QLocale brazil() {
+    return QLocale(QLocale::Portuguese, QLocale::Brazil);
+}
+
+QLocale english() {
+    return QLocale(QLocale::English, QLocale::UnitedStates);
+}
+
+// Types a key sequence: plain characters, {BS}, {DEL}, {ENTER} and {^X} for Ctrl+X.
+void typeKeys(QWidget* widget, const QString& keys) {
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        if (keys.at(i) != u'{') {
+            QTest::keyClick(widget, keys.at(i).toLatin1());
+            continue;
+        }
+        const qsizetype end = keys.indexOf(u'}', i);
+        const QString token = keys.mid(i + 1, end - i - 1);
+        i = end;
+        if (token == u"BS")
+            QTest::keyClick(widget, Qt::Key_Backspace);
+        else if (token == u"DEL")
+            QTest::keyClick(widget, Qt::Key_Delete);
+        else if (token == u"ENTER")
+            QTest::keyClick(widget, Qt::Key_Return);
+        else if (token.startsWith(u'^'))
+            QTest::keyClick(widget, Qt::Key(Qt::Key_A + token.at(1).unicode() - 'A'), Qt::ControlModifier);
+        else
+            QFAIL(qPrintable("unknown key " + token));
+    }
+}
+
+QString screenshotPath(const QString& name) {
+    QDir dir(QCoreApplication::applicationDirPath());
+    dir.mkpath(QStringLiteral("screenshots"));
+    return dir.filePath(QStringLiteral("screenshots/") + name);
+}
+
+} // namespace
+
+class TestNumEdit : public QObject {
+    Q_OBJECT
+    int beeps = 0;
+    std::function<void()> systemBeep;
+
+    // A shown, active window with the box and a plain field after it.
+    struct Window {
+        QWidget window;
+        TNumEdit* edit = new TNumEdit(&window);
+        QLineEdit* other = new QLineEdit(&window);
+        Window() {
+            auto* layout = new QVBoxLayout(&window);
+            layout->addWidget(edit);
+            layout->addWidget(other);
+            edit->setObjectName("NumEdit1");
+            other->setFocus();
+            window.show();
+            window.activateWindow();
+        }
+    };
+
+private slots:
+    void initTestCase() {
+        systemBeep = fin081::ui::setBeep([this] { ++beeps; });
+    }
+    void cleanupTestCase() { fin081::ui::setBeep(systemBeep); }
+    void init() {
+        beeps = 0;
+        QLocale::setDefault(brazil());
+    }
+
+    void typing_data() {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("expectedText");
+        QTest::addColumn<int>("expectedCaret");
+        QTest::addColumn<int>("expectedBeeps");
+
+        const QLocale br = brazil();
+        const QLocale en = english();
+        // clang-format off
+        QTest::newRow("no decimals: comma beeps")        << br << 0 << "12"     << 2 << 0 << ","     << "12"      << 2 << 1;
+        QTest::newRow("no decimals: point beeps")        << br << 0 << "12"     << 2 << 0 << "."     << "12"      << 2 << 1;
+        QTest::newRow("point types the comma")           << br << 2 << "12"     << 2 << 0 << "."     << "12,"     << 3 << 0;
+        QTest::newRow("full decimals, caret at end")     << br << 2 << "12,34"  << 5 << 0 << "5"     << "12,34"   << 5 << 1;
+        QTest::newRow("full decimals, caret inside")     << br << 2 << "12,34"  << 4 << 0 << "5"     << "12,35"   << 5 << 0;
+        QTest::newRow("decimals fill up, then beep")     << br << 2 << "12,"    << 3 << 0 << "345"   << "12,34"   << 5 << 1;
+        QTest::newRow("second comma jumps behind first") << br << 2 << "12,34"  << 1 << 0 << ","     << "12,34"   << 3 << 0;
+        QTest::newRow("comma cuts to the decimals")      << br << 2 << "1234"   << 1 << 0 << ","     << "1,23"    << 2 << 0;
+        QTest::newRow("comma at the end")                << br << 2 << "1234"   << 4 << 0 << ","     << "1234,"   << 5 << 0;
+        QTest::newRow("comma over the whole text")       << br << 2 << "12,34"  << 0 << 5 << ","     << ","       << 1 << 0;
+        QTest::newRow("minus keeps the digit")           << br << 2 << "150"    << 1 << 0 << "-"     << "-150"    << 2 << 0;
+        QTest::newRow("minus again")                     << br << 2 << "-150"   << 2 << 0 << "-"     << "150"     << 1 << 0;
+        QTest::newRow("minus at the end")                << br << 2 << "150"    << 3 << 0 << "-"     << "-150"    << 4 << 0;
+        QTest::newRow("minus twice from the start")      << br << 2 << "150"    << 0 << 0 << "--"    << "150"     << 0 << 0;
+        QTest::newRow("minus with part selected")        << br << 2 << "150"    << 1 << 1 << "-"     << "-150"    << 2 << 0;
+        QTest::newRow("minus in an empty box")           << br << 2 << ""       << 0 << 0 << "-"     << "-"       << 1 << 0;
+        QTest::newRow("minus over the whole text")       << br << 2 << "150"    << 0 << 3 << "-"     << "-"       << 1 << 0;
+        QTest::newRow("minus on zero")                   << br << 2 << "0,00"   << 4 << 0 << "-"     << "0,00"    << 4 << 0;
+        QTest::newRow("digit in front of the sign")      << br << 2 << "-15"    << 0 << 0 << "5"     << "-15"     << 0 << 1;
+        QTest::newRow("backspace in front of the sign")  << br << 2 << "-15"    << 0 << 0 << "{BS}"  << "-15"     << 0 << 1;
+        QTest::newRow("minus in front of the sign")      << br << 2 << "-15"    << 0 << 0 << "-"     << "15"      << 0 << 0;
+        QTest::newRow("digit over the selected sign")    << br << 2 << "-15"    << 0 << 1 << "5"     << "515"     << 1 << 0;
+        QTest::newRow("delete is not filtered")          << br << 2 << "-15"    << 0 << 0 << "{DEL}" << "15"      << 0 << 0;
+        QTest::newRow("letter beeps")                    << br << 2 << "12"     << 2 << 0 << "a"     << "12"      << 2 << 1;
+        QTest::newRow("enter beeps")                     << br << 2 << "12"     << 2 << 0 << "{ENTER}" << "12"    << 2 << 1;
+        QTest::newRow("ctrl+A beeps")                    << br << 2 << "12"     << 2 << 0 << "{^A}"  << "12"      << 2 << 1;
+        QTest::newRow("backspace at full decimals")      << br << 2 << "12,34"  << 5 << 0 << "{BS}"  << "12,3"    << 4 << 0;
+        QTest::newRow("backspace inside full decimals")  << br << 2 << "12,34"  << 4 << 0 << "{BS}"  << "12,"     << 3 << 0;
+        QTest::newRow("en: comma types the point")       << en << 2 << "12"     << 2 << 0 << ","     << "12."     << 3 << 0;
+        QTest::newRow("en: comma cuts to the decimals")  << en << 2 << "1234"   << 1 << 0 << ","     << "1.23"    << 2 << 0;
+        QTest::newRow("en: point jumps")                 << en << 2 << "12.34"  << 1 << 0 << "."     << "12.34"   << 3 << 0;
+        QTest::newRow("en: no decimals: comma beeps")    << en << 0 << "12"     << 2 << 0 << ","     << "12"      << 2 << 1;
+        QTest::newRow("en: full decimals, caret at end") << en << 2 << "12.34"  << 5 << 0 << "5"     << "12.34"   << 5 << 1;
+        QTest::newRow("en: minus keeps the digit")       << en << 2 << "1234.5" << 2 << 0 << "-"     << "-1234.5" << 3 << 0;
+        // clang-format on
+    }
+
+    void typing() {
+        QFETCH(QLocale, locale);
+        QFETCH(int, decimals);
+        QFETCH(QString, text);
+        QFETCH(int, caret);
+        QFETCH(int, selected);
+        QFETCH(QString, keys);
+        QLocale::setDefault(locale);
+
+        TNumEdit edit;
+        edit.resize(200, 24);
+        edit.setDecimals(decimals);
+        edit.setText(text);
+        edit.setSelection(caret, selected);
+        typeKeys(&edit, keys);
+
+        QTEST(edit.text(), "expectedText");
+        QTEST(edit.cursorPosition(), "expectedCaret");
+        QVERIFY(!edit.hasSelectedText());
+        QTEST(beeps, "expectedBeeps");
+    }
+
+    void parsing_data() {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        const QLocale br = brazil();
+        const QLocale en = english();
+        QTest::newRow("thousands and sign") << br << ""
+                                            << "-1.234,5" << -1234.5;
+        QTest::newRow("later separators dropped") << br << ""
+                                                  << "1,2,3" << 1.23;
+        QTest::newRow("point is a thousands separator") << br << ""
+                                                        << "1.234" << 1234.0;
+        QTest::newRow("trailing separator") << br << ""
+                                            << "12," << 12.0;
+        QTest::newRow("empty") << br << ""
+                               << "" << 0.0;
+        QTest::newRow("lone minus") << br << ""
+                                    << "-" << 0.0;
+        QTest::newRow("no digits") << br << ""
+                                   << "abc" << 0.0;
+        QTest::newRow("sign not first") << br << ""
+                                        << "R$ -5" << 5.0;
+        QTest::newRow("the box's own name") << br << "NumEdit1"
+                                            << "NumEdit1" << 0.0;
+        QTest::newRow("another name") << br << "NumEdit1"
+                                      << "NumEdit2" << 2.0;
+        QTest::newRow("en: thousands and sign") << en << ""
+                                                << "-1,234.5" << -1234.5;
+        QTest::newRow("en: later separators dropped") << en << ""
+                                                      << "1.2.3" << 1.23;
+        QTest::newRow("en: comma is a thousands separator") << en << ""
+                                                            << "1,234" << 1234.0;
+    }
+
+    void parsing() {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QLocale::setDefault(locale);
+        TNumEdit edit;
+        edit.setObjectName(name);
+        edit.setText(text);
+        QTEST(edit.Value(), "value");
+    }
+
+    void formats_data() {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("fixed");
+        QTest::addColumn<QString>("number");
+        const QLocale br = brazil();
+        const QLocale en = english();
+        QTest::newRow("two decimals") << br << 2 << 1234.5 << "1234,50"
+                                      << "1.234,50";
+        QTest::newRow("no decimals") << br << 0 << 1234567.0 << "1234567"
+                                     << "1.234.567";
+        QTest::newRow("negative") << br << 2 << -1234.5 << "-1234,50"
+                                  << "-1.234,50";
+        QTest::newRow("rounds to zero") << br << 2 << -0.001 << "0,00"
+                                        << "0,00";
+        QTest::newRow("en: two decimals") << en << 2 << 1234.5 << "1234.50"
+                                          << "1,234.50";
+        QTest::newRow("en: three decimals") << en << 3 << -0.1 << "-0.100"
+                                            << "-0.100";
+    }
+
+    void formats() {
+        QFETCH(QLocale, locale);
+        QFETCH(int, decimals);
+        QFETCH(double, value);
+        QLocale::setDefault(locale);
+        TNumEdit edit;
+        edit.setDecimals(decimals);
+        edit.setValue(value);
+        QTEST(edit.text(), "fixed");
+        QTEST(edit.FixedText(value), "fixed");
+        QTEST(edit.NumberText(value), "number");
+        QTEST(edit.shownText(), "number"); // not focused
+        edit.setShowSeparator(false);
+        QTEST(edit.shownText(), "fixed");
+    }
+
+    void decimalsRewriteTheText() {
+        TNumEdit edit;
+        edit.setText("1.2,5");
+        edit.setDecimals(3);
+        QCOMPARE(edit.text(), QString("12,500"));
+        edit.setDecimals(0);
+        QCOMPARE(edit.text(), QString("13"));
+    }
+
+    void focusShowsPlainTextAndSelectsAll() {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        QSignalSpy entered(w.edit, &TNumEdit::OnEnter);
+        w.edit->setDecimals(0);
+        w.edit->setText("1.234.567"); // as typed; focusing rewrites it
+        QCOMPARE(w.edit->shownText(), QString("1.234.567"));
+
+        QTest::keyClick(w.other, Qt::Key_Backtab);
+        QVERIFY(w.edit->hasFocus());
+        QCOMPARE(entered.count(), 1);
+        QCOMPARE(w.edit->text(), QString("1234567"));
+        QCOMPARE(w.edit->shownText(), QString("1234567"));
+        QCOMPARE(w.edit->selectedText(), QString("1234567"));
+
+        QTest::keyClick(w.edit, Qt::Key_Tab);
+        QVERIFY(w.other->hasFocus());
+        QCOMPARE(w.edit->text(), QString("1234567"));
+        QCOMPARE(w.edit->shownText(), QString("1.234.567"));
+    }
+
+    void firstClickSelectsAll() {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        w.edit->setValue(1234.5);
+        const QPoint inside(w.edit->width() - 12, w.edit->height() / 2);
+        QTest::mouseClick(w.edit, Qt::LeftButton, {}, inside);
+        QVERIFY(w.edit->hasFocus());
+        QCOMPARE(w.edit->selectedText(), QString("1234,50"));
+        QTest::mouseClick(w.edit, Qt::LeftButton, {}, inside); // already focused: only places the caret
+        QVERIFY(!w.edit->hasSelectedText());
+    }
+
+    void rangeCheckOnLeaving_data() {
+        QTest::addColumn<double>("minValue");
+        QTest::addColumn<double>("maxValue");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("handler");
+        QTest::addColumn<bool>("passes");
+        QTest::newRow("no bounds") << 0.0 << 0.0 << "-5" << false << true;
+        QTest::newRow("inside") << 1.0 << 10.0 << "5" << false << true;
+        QTest::newRow("on the bound") << 1.0 << 10.0 << "10" << false << true;
+        QTest::newRow("above, beep") << 1.0 << 10.0 << "11" << false << false;
+        QTest::newRow("above, handler") << 1.0 << 10.0 << "11" << true << false;
+        QTest::newRow("zero maximum still counts") << 1.0 << 0.0 << "5" << false << false;
+        QTest::newRow("zero minimum still counts") << 0.0 << 10.0 << "-1" << true << false;
+        QTest::newRow("negative range") << -5.0 << 0.0 << "-3" << false << true;
+    }
+
+    void rangeCheckOnLeaving() {
+        QFETCH(double, minValue);
+        QFETCH(double, maxValue);
+        QFETCH(QString, text);
+        QFETCH(bool, handler);
+        QFETCH(bool, passes);
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        w.edit->setMinValue(minValue);
+        w.edit->setMaxValue(maxValue);
+        QSignalSpy exited(w.edit, &TNumEdit::OnExit);
+        int outOfRange = 0;
+        if (handler)
+            connect(w.edit, &TNumEdit::OnOutOfRange, this, [&](QObject* sender) {
+                QCOMPARE(sender, w.edit);
+                ++outOfRange;
+            });
+        w.edit->setFocus();
+        w.edit->setText(text);
+
+        QTest::keyClick(w.edit, Qt::Key_Tab);
+        QCOMPARE(w.other->hasFocus(), passes);
+        QCOMPARE(w.edit->hasFocus(), !passes);
+        QCOMPARE(exited.count(), passes ? 1 : 0);
+        QCOMPARE(outOfRange, !passes && handler ? 1 : 0);
+        QCOMPARE(beeps, !passes && !handler ? 1 : 0);
+        if (!passes)
+            QCOMPARE(w.edit->selectedText(), w.edit->text());
+    }
+
+    void characterThatDoesNotFitIsNotTaken() {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        w.edit->setFixedWidth(48);
+        w.edit->setDecimals(0);
+        w.edit->setFocus();
+        w.edit->clear();
+        typeKeys(w.edit, "1234567890123456");
+        QVERIFY(w.edit->text().size() < 16);
+        QVERIFY(QString("1234567890123456").startsWith(w.edit->text()));
+        QCOMPARE(beeps, 0);
+    }
+
+    void screenshot() {
+        QWidget window;
+        auto* grid = new QVBoxLayout(&window);
+        struct Row {
+            const char* label;
+            double value;
+            int decimals;
+            TNumEdit::TAlignment alignment;
+            bool enabled;
+        };
+        const Row rows[] = {{"1234567, 0 decimals, unfocused", 1234567, 0, TNumEdit::taRightJustify, true},
+                            {"-1234.5, left", -1234.5, 2, TNumEdit::taLeftJustify, true},
+                            {"0.5, centre", 0.5, 2, TNumEdit::taCenter, true},
+                            {"disabled", 42, 2, TNumEdit::taRightJustify, false},
+                            {"focused", 1234.5, 2, TNumEdit::taRightJustify, true}};
+        TNumEdit* focused = nullptr;
+        for (const Row& row : rows) {
+            auto* line = new QHBoxLayout;
+            line->addWidget(new QLabel(row.label));
+            auto* edit = new TNumEdit;
+            edit->setFixedWidth(120);
+            edit->setDecimals(row.decimals);
+            edit->setValue(row.value);
+            edit->setAlignment(row.alignment);
+            edit->setEnabled(row.enabled);
+            line->addWidget(edit);
+            grid->addLayout(line);
+            focused = edit;
+        }
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        focused->setFocus();
+        QVERIFY(focused->hasFocus());
+        QVERIFY(window.grab().save(screenshotPath("numedit.png")));
+    }
+};
+
+QTEST_MAIN(TestNumEdit)
+#include "tst_numedit.moc"
