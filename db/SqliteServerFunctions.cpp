@@ -10,15 +10,29 @@
 #include <memory>
 #include <optional>
 #include <sqlite3.h>
+#include <unordered_map>
 
 namespace fin081::db::sqlite {
 
 namespace {
-// What an Oracle session would hold, one per connection.
+// What an Oracle session would hold, one per connection, and the statements its functions
+// keep prepared: reports call them once per row, and preparing costs more than running.
 struct SessionState {
     std::optional<qint64> company;
-    QByteArray user; // UTF-8, as KALDO.USUARIO holds it
-    QByteArray role; // enabled role, empty when none
+    QByteArray user;                                           // UTF-8, as KALDO.USUARIO holds it
+    QByteArray role;                                           // enabled role, empty when none
+    std::unordered_map<const char*, sqlite3_stmt*> statements; // by the address of their text
+
+    SessionState() = default;
+    SessionState(const SessionState&) = delete;
+    SessionState& operator=(const SessionState&) = delete;
+    ~SessionState() { finalizeStatements(); }
+
+    void finalizeStatements() {
+        for (auto& [sql, stmt] : statements)
+            sqlite3_finalize(stmt);
+        statements.clear();
+    }
 };
 
 using StateRef = std::shared_ptr<SessionState>;
@@ -36,17 +50,40 @@ QByteArray textOf(sqlite3_value* v) {
     return text ? QByteArray(text, sqlite3_value_bytes(v)) : QByteArray();
 }
 
-// A statement on the function's own connection, finalized on every path.
+// A statement on the function's own connection, taken from the session's prepared ones and
+// reset when done. A call nested inside another use of the same text prepares its own.
 class Statement {
 public:
     Statement(sqlite3_context* ctx, const char* sql)
         : db_(sqlite3_context_db_handle(ctx)) {
-        if (sqlite3_prepare_v2(db_, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
+        auto& cache = stateOf(ctx).statements;
+        const auto it = cache.find(sql);
+        if (it != cache.end() && !sqlite3_stmt_busy(it->second)) {
+            stmt_ = it->second;
+            cached_ = true;
+            return;
+        }
+        const bool keep = it == cache.end();
+        if (sqlite3_prepare_v3(db_, sql, -1, keep ? SQLITE_PREPARE_PERSISTENT : 0, &stmt_, nullptr) !=
+            SQLITE_OK) {
             sqlite3_result_error(ctx, sqlite3_errmsg(db_), -1);
+            sqlite3_finalize(stmt_);
             stmt_ = nullptr;
+            return;
+        }
+        if (keep) {
+            cache.emplace(sql, stmt_);
+            cached_ = true;
         }
     }
-    ~Statement() { sqlite3_finalize(stmt_); }
+    ~Statement() {
+        if (cached_) {
+            sqlite3_reset(stmt_);
+            sqlite3_clear_bindings(stmt_);
+        } else {
+            sqlite3_finalize(stmt_);
+        }
+    }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
@@ -66,6 +103,7 @@ public:
 private:
     sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;
+    bool cached_ = false;
 };
 
 // The function's result is the first column of the first row (NULL without a row); the
@@ -188,16 +226,19 @@ void setNlsParameters(sqlite3_context* ctx, int, sqlite3_value**) {
     sqlite3_result_null(ctx);
 }
 
+// Empty after an error, which is then set on ctx.
 QByteArray serverTime(sqlite3_context* ctx) {
     qint64 offset = 0;
-    sqlite3_stmt* stmt = nullptr;
-    // A database without the clock table runs on the local clock.
-    if (sqlite3_prepare_v2(sqlite3_context_db_handle(ctx),
-                           "select DESLOCAMENTO_SEGUNDOS from KALDO.RELOGIO_SERVIDOR limit 1", -1, &stmt,
-                           nullptr) == SQLITE_OK &&
-        sqlite3_step(stmt) == SQLITE_ROW)
-        offset = sqlite3_column_int64(stmt, 0);
-    sqlite3_finalize(stmt);
+    {
+        Statement s(ctx, "select DESLOCAMENTO_SEGUNDOS from KALDO.RELOGIO_SERVIDOR limit 1");
+        if (!s.ok())
+            return {};
+        const int rc = s.step(ctx);
+        if (rc == SQLITE_ROW)
+            offset = sqlite3_column_int64(s.get(), 0);
+        else if (rc != SQLITE_DONE)
+            return {};
+    }
     QDateTime now = QDateTime::currentDateTime();
     now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
     return now.addSecs(offset).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
@@ -205,6 +246,8 @@ QByteArray serverTime(sqlite3_context* ctx) {
 
 void sysdate(sqlite3_context* ctx, int, sqlite3_value**) {
     const QByteArray now = serverTime(ctx);
+    if (now.isEmpty())
+        return;
     sqlite3_result_text(ctx, now.constData(), static_cast<int>(now.size()), SQLITE_TRANSIENT);
 }
 
@@ -224,12 +267,15 @@ void testError(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 void recordInconsistencies(sqlite3_context* ctx, int, sqlite3_value**) {
+    const QByteArray now = serverTime(ctx);
+    if (now.isEmpty())
+        return;
     runStatement(ctx,
                  "insert into KALDO_FIS.INCONSISTENCIA_CONTABILIZACAO"
                  " (CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO, USUARIO, DATA_REGISTRO)"
                  " select P.CODIGO_EMPRESA, P.DATA, P.CHAVE, P.ESPECIE, P.DOCUMENTO, P.DESCRICAO_ERRO, ?1, ?2"
                  " from KALDO_FIS.INCONSISTENCIA_PENDENTE P order by P.ID_INCONSISTENCIA_PENDENTE",
-                 {stateOf(ctx).user, serverTime(ctx)});
+                 {stateOf(ctx).user, now});
 }
 
 void resetInconsistencies(sqlite3_context* ctx, int, sqlite3_value**) {
@@ -296,6 +342,14 @@ const Function kFunctions[] = {
     {"KALDO_FIN.PKG_TITULO_PAGAR.VALORCOMPENSACAOADIANTAMENTO", 2, &compensatedAmount, false},
     {"KALDO_FIN.PKG_ADIANTAMENTO_FORNECEDOR.VALOR_RESSARCIMENTO", 2, &reimbursedAmount, false},
 };
+
+// Prepared statements must go before the connection closes: SQLite refuses to close (or
+// keeps a zombie) while any statement lives, and tells of the closing only through its trace.
+int onTrace(unsigned event, void* state, void*, void*) {
+    if (event == SQLITE_TRACE_CLOSE)
+        static_cast<SessionState*>(state)->finalizeStatements();
+    return 0;
+}
 } // namespace
 
 void registerServerFunctions(sqlite3* handle) {
@@ -307,6 +361,8 @@ void registerServerFunctions(sqlite3* handle) {
         sqlite3_create_function_v2(handle, f.name, f.arguments, flags, new StateRef(state), f.call, nullptr,
                                    nullptr, &releaseState);
     }
+    // The connection's one trace hook belongs to the server functions.
+    sqlite3_trace_v2(handle, SQLITE_TRACE_CLOSE, &onTrace, state.get());
 }
 
 } // namespace fin081::db::sqlite
