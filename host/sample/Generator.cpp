@@ -172,14 +172,15 @@ private:
         }
     }
 
-    QString uniqueName() {
+    // A company name and its trade name ("Laticínios Santa Rita", without the legal suffix).
+    std::pair<QString, QString> uniqueName() {
         for (;;) {
-            QString name = QString::fromUtf8(rnd_.pick(kActivities));
-            name += u' ' + QString::fromUtf8(rnd_.pick(kCores));
-            name += QString::fromUtf8(rnd_.pick(kQualifiers));
+            QString fantasy = QString::fromUtf8(rnd_.pick(kActivities));
+            fantasy += u' ' + QString::fromUtf8(rnd_.pick(kCores));
+            QString name = fantasy + QString::fromUtf8(rnd_.pick(kQualifiers));
             name += u' ' + QString::fromUtf8(rnd_.pick(kSuffixes));
             if (name.size() <= 50 && names_.insert(name).second)
-                return name;
+                return {name, fantasy.left(40)};
         }
     }
 
@@ -217,8 +218,7 @@ private:
                              QString::fromUtf8(city.name), city.uf, 1});
             } else {
                 const qint64 base = 10000000 + qint64(i) * 3571 + rnd_.between(0, 3000);
-                const QString name = uniqueName();
-                const QString fantasy = name.section(u' ', 0, 1).left(40);
+                const auto [name, fantasy] = uniqueName();
                 heads.push_back({name, fantasy, base, 1});
                 out_.row(t, {code, name, fantasy, cnpj(base, 1), cnpj(base, 1), QString::fromUtf8(city.name),
                              city.uf, rnd_.percent(97) ? 1 : 0});
