@@ -40,7 +40,7 @@ const Dialect& Dialect::postgresql() {
         p.setCompany = QStringLiteral("select kaldo.pkg_kaldo__set_empresa(:empresa)");
         p.getCompany = QStringLiteral("select kaldo.pkg_kaldo__get_empresa() as \"EMPRESA\"");
         p.serverTime = QStringLiteral("select kaldo.sysdate() as \"Data\"");
-        p.databaseUser = QStringLiteral("select CAST(session_user AS text) as \"USER\"");
+        p.databaseUser = QStringLiteral("select CAST(session_user AS varchar(30)) as \"USER\"");
         p.errorMessage = QStringLiteral("select kaldo.pkg_erro__mensagem_erro(:1) as mensagem");
         p.recordInconsistencies =
             QStringLiteral("select kaldo_fis.pkg_inconsistencia_contabil__grava_inconsistencia()");

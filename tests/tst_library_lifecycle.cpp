@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QFile>
 #include <QPointer>
 #include <QSqlQuery>
 #include <QTest>
@@ -182,7 +183,16 @@ private slots:
     }
 
     void fiftyCycles() {
+        // Resident memory is reported, not asserted: leaks are LeakSanitizer's to find.
+        auto residentKb = [] {
+            QFile statm("/proc/self/statm");
+            statm.open(QIODevice::ReadOnly);
+            return statm.readAll().split(' ').value(1).toLongLong() * 4;
+        };
+        qint64 afterWarmUp = 0;
         for (int i = 0; i < 50; ++i) {
+            if (i == 10)
+                afterWarmUp = residentKb();
             hostExec(
                 "insert into kaldo.kaldo_session (name, c_value, n_value) values ('*BDE*LANGUAGE', '3', 1)");
             Plugin plugin;
@@ -192,6 +202,7 @@ private slots:
             QVERIFY(answer.answered());
             plugin.libExit();
         }
+        qInfo("resident memory: %lld KiB after 10 cycles, %lld KiB after 50", afterWarmUp, residentKb());
         QVERIFY(reportWindows().isEmpty());
         QVERIFY(QSqlDatabase::database(hostConnection, false).isOpen());
     }

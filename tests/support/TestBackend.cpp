@@ -110,6 +110,7 @@ ScratchDatabase::~ScratchDatabase() {
             db::openServerConnection(db::Dialect::postgresql(), bootstrap,
                                      {pgAdmin_, conninfoValue(pgAdmin_, QStringLiteral("user")), {}});
             runAdmin(bootstrap, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pgDatabase_));
+            runAdmin(bootstrap, QStringLiteral("DROP ROLE IF EXISTS kaldo_%1").arg(pgDatabase_));
             db::closeServerConnection(bootstrap);
         } catch (const db::Error& e) {
             qWarning("could not drop %s: %s", qPrintable(pgDatabase_), qPrintable(e.message()));
