@@ -11,6 +11,8 @@
 #include "library/Application.h"
 #include "library/Lifecycle.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace fin081;
@@ -169,6 +171,29 @@ private slots:
         q.setText("select KALDO.PKG_KALDO.GET_EMPRESA EMPRESA from dual");
         q.open();
         QCOMPARE(q.field(0).asInteger(), 3);
+    }
+
+    void failingSetupStopsAndIsNotRepeated() {
+        // A wrong role password: the first statement fails, the others do not run, and the
+        // connection stays open without a second try.
+        const QByteArray settingsPath = qgetenv("FIN081_SETTINGS");
+        db::InstallationSettings wrong = db::InstallationSettings::load(settingsPath);
+        wrong.rolePassword = "NOTTHEROLEPASSWORD";
+        const QString wrongPath = QFileInfo(settingsPath).dir().filePath("wrong-role.ini");
+        wrong.save(wrongPath);
+        qputenv("FIN081_SETTINGS", wrongPath.toUtf8());
+        TApplication app;
+        TDataModule_Library dm(&app);
+        qputenv("FIN081_SETTINGS", settingsPath);
+        try {
+            EmpresaPadrao();
+            QFAIL("the setup did not fail");
+        } catch (const db::DatabaseError& e) {
+            QVERIFY2(e.message().contains("ORA-01979"), qPrintable(e.message()));
+            QVERIFY(!e.message().contains("NOTTHEROLEPASSWORD"));
+        }
+        QCOMPARE(dm.Database1.state(), db::Database::State::Connected);
+        QCOMPARE(EmpresaPadrao().toInt(), 0); // the company statement never ran
     }
 
     void wrongPasswordIsNotShown() {
