@@ -1,0 +1,115 @@
+// The accounting-posting inconsistency window over recorded inconsistencies.
+#include "ModalAnswer.h"
+#include "TestBackend.h"
+#include "connection/U_Datamodule_Library.h"
+#include "db/Query.h"
+#include "errors/U_ProcessarContabilizacaoInconsistencia.h"
+#include "library/Application.h"
+#include "ui/QueryModel.h"
+
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableView>
+#include <QTest>
+
+using namespace fin081;
+
+class TestInconsistencyWindow : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::ScratchDatabase> scratch;
+    std::unique_ptr<TApplication> app;
+    TDataModule_Library* dm = nullptr;
+
+private slots:
+    void initTestCase() {
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        FIN081_SCRATCH_OR_SKIP(scratch);
+        const db::Login login = scratch->createSample();
+        app = std::make_unique<TApplication>();
+        dm = new TDataModule_Library(app.get());
+        dm->Database1.attach(scratch->openHostConnection(login));
+        db::Query q(dm->Database1);
+        q.setText(q.dialect().recordInconsistencies);
+        q.exec();
+    }
+
+    void cleanupTestCase() {
+        app.reset();
+        scratch.reset();
+    }
+
+    void footer_data() {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("text");
+        const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+        const QLocale us(QLocale::English, QLocale::UnitedStates);
+        QTest::newRow("three") << br << 3 << "Total:3";
+        QTest::newRow("thousands, Brazil") << br << 1234 << "Total:1.234";
+        QTest::newRow("thousands, English") << us << 1234 << "Total:1,234";
+        QTest::newRow("none") << br << 0 << "Total:0";
+    }
+
+    void footer() {
+        QFETCH(QLocale, locale);
+        QFETCH(int, rows);
+        QFETCH(QString, text);
+        const QLocale saved;
+        QLocale::setDefault(locale);
+        QCOMPARE(TF_ProcessarContabilizacaoInconsistencia::footerText(rows), text);
+        QLocale::setDefault(saved);
+    }
+
+    void listsTheRecordedRows() {
+        dm->SetEmpresa(1);
+        auto* w = app->createForm<TF_ProcessarContabilizacaoInconsistencia>();
+        std::unique_ptr<QWidget> owner(w);
+        QCOMPARE(w->windowTitle(), QString("Inconsistências Contábeis"));
+        QCOMPARE(w->sEmpresaContabil, QString("ARAUCáRIA ALIMENTOS S.A."));
+        QVERIFY(QRegularExpression("^\\d\\d/\\d\\d/\\d{4} a \\d\\d/\\d\\d/\\d{4}$")
+                    .match(w->sPeriodoContabil)
+                    .hasMatch());
+
+        QTableView* grid = w->cxGrid1;
+        QHeaderView* header = grid->horizontalHeader();
+        QStringList titles;
+        QList<int> widths;
+        for (int visual = 0; visual < header->count(); ++visual) {
+            const int logical = header->logicalIndex(visual);
+            if (grid->isColumnHidden(logical))
+                continue;
+            titles << w->DS_Inconsistencia->headerData(logical, Qt::Horizontal).toString();
+            widths << header->sectionSize(logical);
+        }
+        QCOMPARE(titles, QStringList({"Empresa", "Data", "Chave", "Espécie", "Documento", "Descrição"}));
+        QCOMPARE(widths.mid(0, 5), QList<int>({76, 74, 69, 126, 146}));
+        QCOMPARE(w->footer->text(), QString("Total:3"));
+
+        // The grid shows a long description cut to 250 characters.
+        const int description = w->Q_Inconsistencia.fieldIndex("DESCRICAO");
+        int longest = 0;
+        for (int row = 0; row < w->DS_Inconsistencia->rowCount(); ++row)
+            longest =
+                qMax(longest, int(w->DS_Inconsistencia->index(row, description).data().toString().size()));
+        QCOMPARE(longest, 250);
+        QCOMPARE(w->DS_Inconsistencia->index(0, w->Q_Inconsistencia.fieldIndex("DATA")).data().toString(),
+                 QString("05/03/2024"));
+
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath("inconsistency-window.png"));
+        QTest::keyClick(w, Qt::Key_Escape);
+        QVERIFY(!w->isVisible());
+    }
+
+    void sessionWithoutCompany() {
+        dm->SetEmpresa(0);
+        std::unique_ptr<QWidget> w(app->createForm<TF_ProcessarContabilizacaoInconsistencia>());
+        QCOMPARE(static_cast<TF_ProcessarContabilizacaoInconsistencia*>(w.get())->sEmpresaContabil,
+                 QString("<Todas>"));
+    }
+};
+
+QTEST_MAIN(TestInconsistencyWindow)
+#include "tst_inconsistency_window.moc"
