@@ -1,6 +1,7 @@
 #include "U_Datamodule_Library.h"
 
 #include "db/Query.h"
+#include "db/SessionSetup.h"
 #include "library/Application.h"
 
 #include <QCoreApplication>
@@ -69,17 +70,9 @@ void TDataModule_Library::DataModuleCreate() {
 }
 
 void TDataModule_Library::Database1AfterConnect(db::Database& sender) {
-    db::Query q(sender);
-    q.setText(q.dialect().enableRole);
-    q.param(QStringLiteral("senha")).setString(settings_.rolePassword);
-    q.exec();
-    q.setText(q.dialect().setNlsParameters);
-    q.exec();
     bool ok = false;
     const double company = QLocale().toDouble(sender.param(QStringLiteral("DEFAULT COMPANY")), &ok);
-    q.setText(q.dialect().setCompany);
-    q.param(QStringLiteral("empresa")).setFloat(ok ? company : 1.0);
-    q.exec();
+    db::setUpSession(sender, settings_.rolePassword, ok ? company : 1.0);
 }
 
 void TDataModule_Library::SetEmpresa(double codigo_empresa) {

@@ -7,6 +7,7 @@
 #include "Query.h"
 #include "ServerConnection.h"
 #include "Session.h"
+#include "SessionSetup.h"
 #include "library/fin081.h"
 #include "sample/SampleDatabase.h"
 
@@ -72,19 +73,6 @@ struct Library {
         return reinterpret_cast<F>(s);
     }
 };
-
-// The host's own session setup: role, national-language parameters and company.
-void setUpHostSession(db::Database& host, const db::InstallationSettings& settings, double company) {
-    db::Query q(host);
-    q.setText(q.dialect().enableRole);
-    q.param(QStringLiteral("senha")).setString(settings.rolePassword);
-    q.exec();
-    q.setText(q.dialect().setNlsParameters);
-    q.exec();
-    q.setText(q.dialect().setCompany);
-    q.param(QStringLiteral("empresa")).setFloat(company);
-    q.exec();
-}
 
 void writeHandOff(db::Database& host, const QList<QPair<QString, QString>>& params) {
     db::Query q(host);
@@ -170,7 +158,8 @@ int runReport(const RunOptions& options) {
         db::Session session;
         db::Database host(QStringLiteral("Host"), session);
         host.attach(kHostConnection);
-        setUpHostSession(host, settings, options.company.toDouble());
+        // The host sets up its own session as it would for itself.
+        db::setUpSession(host, settings.rolePassword, options.company.toDouble());
         writeHandOff(host, {{QStringLiteral("LANGUAGE"), options.language},
                             {QStringLiteral("DEFAULT COMPANY"), options.company},
                             {QStringLiteral("SERVER NAME"), settings.serverName},
