@@ -96,6 +96,19 @@ private slots:
         QCOMPARE(q.field("GRITO").asString(), QString("Açúcar ' \"; --!"));
     }
 
+    void floatsTravelExactly() {
+        for (double value : {0.1 + 0.2, 1234567.891, -0.000123456789, 9007199254740991.0}) {
+            db::Query update(*database);
+            update.setText("update tipos set f = :v where i = 7");
+            update.param("v").setFloat(value);
+            update.exec();
+            db::Query q(*database);
+            q.setText("select f from tipos where i = 7");
+            q.open();
+            QCOMPARE(q.field("f").asFloat(), value);
+        }
+    }
+
     void nullParameterOfEachType() {
         db::Query q(*database);
         q.setText("select count(*) as n from tipos where :f is null and :d is null and :s is null");
