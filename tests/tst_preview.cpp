@@ -1,0 +1,187 @@
+// The preview window driven from the keyboard, over a report of numbered pages.
+#include "ModalAnswer.h"
+#include "library/Application.h"
+#include "ui/ReportViewer.h"
+#include "windows/NumEdit.h"
+#include "windows/U_Preview.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace fin081;
+
+namespace {
+// A4 pages that say their number, made one at a time.
+class NumberedPages : public ui::PageSource {
+public:
+    explicit NumberedPages(int total)
+        : total_(total) {}
+    QSizeF pageSize() const override { return {210, 297}; }
+    bool preparePage(int n) override {
+        made_ = qMax(made_, qMin(n, total_));
+        return n <= total_;
+    }
+    int prepareAll() override { return made_ = total_; }
+    int pageCount() const override { return made_; }
+    bool complete() const override { return made_ == total_; }
+    void paintPage(int n, QPainter& p) const override {
+        QFont f("Liberation Sans");
+        f.setPixelSize(8); // millimetres: the painter is in mm
+        p.setFont(f);
+        p.drawText(QRectF(20, 20, 170, 20), QStringLiteral("Página %1").arg(n));
+        p.drawRect(QRectF(10, 10, 190, 277));
+    }
+    void cancel() override {}
+
+private:
+    int total_;
+    int made_ = 0;
+};
+} // namespace
+
+class TestPreview : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TApplication> app;
+
+    // Runs steps inside the modal preview of a report of `pages` pages, then closes it.
+    void preview(int pages, const std::function<void(TF_Preview*)>& steps, int* printed = nullptr) {
+        NumberedPages report(pages);
+        auto* w = app->createForm<TF_Preview>();
+        F_Preview = w;
+        test::ModalAnswer answer([&](QWidget*) {
+            QTest::qWait(20);
+            steps(w);
+            if (w->isVisible())
+                w->close();
+        });
+        w->Execute(report, [&] {
+            if (printed)
+                ++*printed;
+        });
+        QVERIFY(answer.answered());
+        delete w;
+    }
+
+    static void keys(TF_Preview* w, const QList<QKeyCombination>& ks) {
+        for (QKeyCombination k : ks)
+            QTest::keyClick(w->NumEdit1, k.key(), k.keyboardModifiers());
+    }
+
+private slots:
+    void initTestCase() {
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        app = std::make_unique<TApplication>();
+    }
+
+    void opensOnTheFirstPageAtPageWidth() {
+        preview(5, [](TF_Preview* w) {
+            QVERIFY(w->isMaximized());
+            QCOMPARE(w->windowTitle(), QString("Visualização"));
+            QCOMPARE(QApplication::focusWidget(), w->NumEdit1);
+            QVERIFY(w->Executed);
+            QCOMPARE(w->ppViewer1->absolutePageNo(), 1);
+            QCOMPARE(w->NumEdit1->Value(), 1.0);
+            QCOMPARE(w->AdrockComboBox1->currentIndex(), 0);
+            QCOMPARE(w->ppViewer1->zoomSetting(), ui::ReportViewer::ZoomSetting::PageWidth);
+            QVERIFY(w->L_Status->text().startsWith("Página 1 de "));
+            w->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath("preview.png"));
+        });
+    }
+
+    void typedPageAndEnter() {
+        preview(5, [](TF_Preview* w) {
+            w->NumEdit1->selectAll();
+            QTest::keyClicks(w->NumEdit1, "3");
+            keys(w, {Qt::Key_Return});
+            QCOMPARE(w->ppViewer1->absolutePageNo(), 3);
+            QCOMPARE(QApplication::focusWidget(), w->NumEdit1);
+            QCOMPARE(w->L_Status->text(), QString("Página 3 de 3+"));
+        });
+    }
+
+    void pageKeysTurnPagesAtTheEnds() {
+        preview(5, [](TF_Preview* w) {
+            QScrollBar* v = w->ppViewer1->verticalScrollBar();
+            QVERIFY2(w->ppViewer1->verticalRange() > w->ppViewer1->clientHeight(), "the page must not fit");
+            const int bottom = w->ppViewer1->verticalRange() - w->ppViewer1->clientHeight();
+            keys(w, {Qt::Key_PageDown});
+            QCOMPARE(v->value(), qMin(bottom, 10 * v->singleStep()));
+            keys(w, {Qt::Key_End});
+            QCOMPARE(v->value(), bottom);
+            QCOMPARE(w->ppViewer1->absolutePageNo(), 1);
+            keys(w, {Qt::Key_PageDown}); // at the bottom: the top of the next page
+            QCOMPARE(w->ppViewer1->absolutePageNo(), 2);
+            QCOMPARE(v->value(), 0);
+            QCOMPARE(w->NumEdit1->Value(), 2.0);
+            keys(w, {Qt::Key_PageUp}); // at the top: the bottom of the previous page
+            QCOMPARE(w->ppViewer1->absolutePageNo(), 1);
+            QCOMPARE(v->value(), bottom);
+            keys(w, {QKeyCombination(Qt::ControlModifier, Qt::Key_End)});
+            QCOMPARE(w->ppViewer1->absolutePageNo(), 5);
+            QCOMPARE(w->L_Status->text(), QString("Página 5 de 5"));
+            keys(w, {QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Home)});
+            QCOMPARE(w->ppViewer1->absolutePageNo(), 5); // not exactly Ctrl: scrolls only
+            QCOMPARE(v->value(), 0);
+            keys(w, {QKeyCombination(Qt::ControlModifier, Qt::Key_Home)});
+            QCOMPARE(w->ppViewer1->absolutePageNo(), 1);
+        });
+    }
+
+    void wholePageFits() {
+        preview(3, [](TF_Preview* w) {
+            w->AdrockComboBox1->setFocus();
+            w->AdrockComboBox1->setCurrentIndex(1);             // "Página Inteira"
+            QCOMPARE(QApplication::focusWidget(), w->NumEdit1); // back in the page box
+            QVERIFY(w->ppViewer1->verticalRange() < w->ppViewer1->clientHeight());
+            keys(w, {Qt::Key_PageDown}); // the bottom is negative: no page turn
+            QCOMPARE(w->ppViewer1->absolutePageNo(), 1);
+            keys(w, {Qt::Key_Right, Qt::Key_Right, Qt::Key_Down});
+            QCOMPARE(w->ppViewer1->absolutePageNo(), 1);
+            w->ppViewer1->gotoPage(2);
+            keys(w, {Qt::Key_PageUp}); // at position 0: the previous page
+            QCOMPARE(w->ppViewer1->absolutePageNo(), 1);
+        });
+    }
+
+    void zoomItems_data() {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<int>("percent"); // 0: a fitting setting
+        QTest::newRow("Tamanho Normal") << 2 << 100;
+        QTest::newRow("10%") << 3 << 10;
+        QTest::newRow("150%") << 8 << 150;
+    }
+
+    void zoomItems() {
+        QFETCH(int, item);
+        QFETCH(int, percent);
+        preview(1, [&](TF_Preview* w) {
+            w->AdrockComboBox1->setCurrentIndex(item);
+            QCOMPARE(w->ppViewer1->zoomSetting(), ui::ReportViewer::ZoomSetting::Percentage);
+            QCOMPARE(w->ppViewer1->zoomPercentage(), percent);
+        });
+    }
+
+    void menuShortcuts() {
+        int printed = 0;
+        preview(
+            2,
+            [](TF_Preview* w) {
+                QTest::keyClick(w->NumEdit1, Qt::Key_P, Qt::ControlModifier);
+                QTest::keyClick(w->NumEdit1, Qt::Key_Z, Qt::ControlModifier);
+                QCOMPARE(QApplication::focusWidget(), w->AdrockComboBox1);
+                QTest::keyClick(w->AdrockComboBox1, Qt::Key_G, Qt::ControlModifier);
+                QCOMPARE(QApplication::focusWidget(), w->NumEdit1);
+                QTest::keyClick(w->NumEdit1, Qt::Key_Escape);
+                QVERIFY(!w->isVisible());
+            },
+            &printed);
+        QCOMPARE(printed, 1);
+    }
+};
+
+QTEST_MAIN(TestPreview)
+#include "tst_preview.moc"

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QImage>
+#include <QSizeF>
+#include <functional>
+
+class QPainter;
+
+namespace fin081::ui {
+
+// What the viewer needs of a report being generated: pages made on demand, painted in
+// millimetres from the page's top-left corner.
+class PageSource {
+public:
+    virtual ~PageSource() = default;
+    virtual QSizeF pageSize() const = 0; // mm
+    // Makes page n (from 1) exist; false when the report has fewer pages.
+    virtual bool preparePage(int n) = 0;
+    // Makes every page; returns how many there are.
+    virtual int prepareAll() = 0;
+    virtual int pageCount() const = 0; // made so far
+    virtual bool complete() const = 0;
+    virtual void paintPage(int n, QPainter& painter) const = 0;
+    // Asks a running preparation to stop at the next page.
+    virtual void cancel() = 0;
+};
+
+// Shows one page of a report at a time in a scroll box, zoomed to the page width, the whole
+// page or a percentage, with a dead space around the page.
+class ReportViewer : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    enum class ZoomSetting { PageWidth, WholePage, Percentage };
+    static constexpr int deadSpace = 30;
+
+    explicit ReportViewer(QWidget* parent = nullptr);
+    ~ReportViewer() override;
+
+    // Starts showing the source from page 1; nullptr shows nothing. Not owned.
+    void setSource(PageSource* source);
+    PageSource* source() const { return source_; }
+
+    void setZoomSetting(ZoomSetting setting);
+    ZoomSetting zoomSetting() const { return zoomSetting_; }
+    void setZoomPercentage(int percent); // also makes the setting Percentage
+    int zoomPercentage() const { return zoomPercentage_; }
+
+    void firstPage();
+    void priorPage();
+    void nextPage();
+    void lastPage();
+    void gotoPage(int n); // beyond the last page shows the last, below 1 the first
+    int absolutePageNo() const { return page_; }
+
+    QString statusText() const { return status_; }
+
+    // The scroll box as the window's keys move it: the whole height of the page with its dead
+    // space, and the height of the visible part. Range minus client height may be negative.
+    int verticalRange() const;
+    int horizontalRange() const;
+    int clientHeight() const;
+    int clientWidth() const;
+
+    // What printing does (the report's own print settings).
+    void setPrintHandler(std::function<void()> handler) { printHandler_ = std::move(handler); }
+    void print();
+
+    // The page as shown, for screenshots.
+    QImage renderedPage() const { return image_; }
+
+signals:
+    void pageChanged(int page);
+    void statusChanged(const QString& text);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void showPage(int n);
+    double scale() const; // pixels per millimetre
+    void render();
+    void updateScrollBars();
+    void setStatus(const QString& text);
+
+    PageSource* source_ = nullptr;
+    ZoomSetting zoomSetting_ = ZoomSetting::PageWidth;
+    int zoomPercentage_ = 100;
+    int page_ = 0;
+    QString status_;
+    QImage image_;
+    std::function<void()> printHandler_;
+};
+
+} // namespace fin081::ui

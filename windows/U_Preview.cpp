@@ -1,0 +1,363 @@
+#include "U_Preview.h"
+
+#include "NumEdit.h"
+#include "library/Application.h"
+#include "ui/FormLook.h"
+#include "ui/Glyphs.h"
+#include "ui/ReportViewer.h"
+#include "ui/SpeedButton.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+namespace fin081 {
+
+QPointer<TF_Preview> F_Preview;
+
+namespace {
+const QColor kNavy(0, 0, 128);
+
+const char* const kZoomItems[] = {
+    "Largura da Página", "Página Inteira", "Tamanho Normal", "10%", "25%", "50%", "75%", "100%", "150%"};
+
+// The toolbar: its border line at the bottom only.
+class ToolBarStrip : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawLine(0, height() - 2, width() - 1, height() - 2);
+        p.setPen(palette().color(QPalette::Light));
+        p.drawLine(0, height() - 1, width() - 1, height() - 1);
+    }
+};
+
+QFrame* loweredGroup(QWidget* parent, const QString& name, const QRect& geometry) {
+    auto* f = new QFrame(parent);
+    f->setObjectName(name);
+    f->setFrameShape(QFrame::Panel);
+    f->setFrameShadow(QFrame::Sunken);
+    f->setGeometry(geometry);
+    return f;
+}
+
+QLabel* navyLabel(QWidget* parent, const QString& name, const QString& text, QPoint at) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, kNavy);
+    l->setPalette(pal);
+    l->move(at);
+    l->adjustSize();
+    return l;
+}
+
+QToolButton* glyphButton(QWidget* parent, const QString& name, const QString& hint, Qt::ArrowType arrow,
+                         QPoint at, bool toEnd) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setToolTip(hint);
+    b->setArrowType(arrow);
+    // A bar beside the arrow marks first and last.
+    if (toEnd)
+        b->setText(arrow == Qt::LeftArrow ? QStringLiteral("|◀") : QStringLiteral("▶|"));
+    if (toEnd)
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setGeometry(QRect(at, QSize(25, 25)));
+    return b;
+}
+} // namespace
+
+TF_Preview::TF_Preview(QWidget* owner)
+    : ui::TForm(owner) {
+    setObjectName(QStringLiteral("F_Preview"));
+    setWindowTitle(QStringLiteral("Visualização"));
+    setBorderStyle(true, ui::biSystemMenu | ui::biMinimize | ui::biMaximize);
+    ui::applyFormLook(this, palette().color(QPalette::WindowText));
+    setClientSize(979, 692);
+
+    buildToolBar();
+
+    ppViewer1 = new ui::ReportViewer(clientArea());
+    Panel1 = new QWidget(clientArea());
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(15);
+    L_Status = new QLabel(QStringLiteral("..."), Panel1);
+    L_Status->setObjectName(QStringLiteral("L_Status"));
+    QFont bold = font();
+    bold.setBold(true);
+    L_Status->setFont(bold);
+    L_Status->move(11, 2);
+    L_Status->setMinimumWidth(600);
+    auto* layout = new QVBoxLayout(clientArea());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(ppViewer1, 1);
+    layout->addWidget(Panel1);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    auto item = [this](const QString& name, const QString& caption, const QKeySequence& key) {
+        auto* a = new QAction(caption, this);
+        a->setObjectName(name);
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+        PopupMenu1->addAction(a);
+        return a;
+    };
+    Imprime1 =
+        item(QStringLiteral("Imprime1"), QStringLiteral("Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
+    Irparapgina1 = item(QStringLiteral("Irparapgina1"), QStringLiteral("Ir para página ..."),
+                        QKeySequence(Qt::CTRL | Qt::Key_G));
+    Zoom1 = item(QStringLiteral("Zoom1"), QStringLiteral("Zoom"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N3"));
+    Sair1 = item(QStringLiteral("Sair1"), QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape));
+
+    connect(B_Sair, &QAbstractButton::clicked, this, guard(this, [this] { B_SairClick(B_Sair); }));
+    connect(B_Imprime, &QAbstractButton::clicked, this, guard(this, [this] { B_ImprimeClick(B_Imprime); }));
+    connect(Imprime1, &QAction::triggered, this, guard(this, [this] { B_Imprime->click(); }));
+    connect(Irparapgina1, &QAction::triggered, this, guard(this, [this] { NumEdit1->setFocus(); }));
+    connect(Zoom1, &QAction::triggered, this, guard(this, [this] { AdrockComboBox1->setFocus(); }));
+    connect(Sair1, &QAction::triggered, this, guard(this, [this] { B_Sair->click(); }));
+    connect(SpeedButton3, &QToolButton::clicked, this, guard(this, [this] { ppViewer1->firstPage(); }));
+    connect(SpeedButton4, &QToolButton::clicked, this, guard(this, [this] { ppViewer1->priorPage(); }));
+    connect(SpeedButton5, &QToolButton::clicked, this, guard(this, [this] { ppViewer1->nextPage(); }));
+    connect(SpeedButton6, &QToolButton::clicked, this, guard(this, [this] { ppViewer1->lastPage(); }));
+    connect(NumEdit1, &TNumEdit::OnEnter, this, guard(this, [this] { NumEdit1Enter(NumEdit1); }));
+    connect(NumEdit1, &TNumEdit::OnExit, this, guard(this, [this] { NumEdit1Exit(NumEdit1); }));
+    connect(AdrockComboBox1, &QComboBox::currentIndexChanged, this,
+            guard(this, [this] { AdrockComboBox1Change(AdrockComboBox1); }));
+    connect(ppViewer1, &ui::ReportViewer::pageChanged, this,
+            guard(this, [this] { ppViewer1PageChange(ppViewer1); }));
+    connect(ppViewer1, &ui::ReportViewer::statusChanged, this,
+            guard(this, [this] { ppViewer1StatusChange(ppViewer1); }));
+    NumEdit1->installEventFilter(this);
+
+    // The page box comes first: it takes the focus when the window opens.
+    setTabOrder(NumEdit1, AdrockComboBox1);
+}
+
+TF_Preview::~TF_Preview() {
+    ppViewer1->setSource(nullptr);
+}
+
+void TF_Preview::buildToolBar() {
+    ToolBar1 = new ToolBarStrip(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setFixedHeight(55);
+    setTopPanel(ToolBar1);
+
+    auto button = [this](const QString& name, const QString& caption, const QString& hint, ui::Glyph glyph,
+                         int left) {
+        auto* b = new ui::TSpeedButton(ToolBar1);
+        b->setObjectName(name);
+        b->setText(caption);
+        b->setHint(hint);
+        b->setGlyph(glyph);
+        b->setFixedSize(65, 50);
+        b->move(left, 2);
+        return b;
+    };
+    B_Sair = button(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"),
+                    ui::Glyph::Exit, 0);
+    B_Imprime = button(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
+                       QStringLiteral("Imprimir o relatório"), ui::Glyph::Print, 65);
+    ToolButton7 = new QFrame(ToolBar1);
+    ToolButton7->setObjectName(QStringLiteral("ToolButton7"));
+    ToolButton7->setGeometry(130, 2, 8, 50);
+
+    Panel4 = new QWidget(ToolBar1);
+    Panel4->setObjectName(QStringLiteral("Panel4"));
+    Panel4->setGeometry(138, 2, 543, 50);
+
+    Panel2 = loweredGroup(Panel4, QStringLiteral("Panel2"), QRect(0, 0, 155, 49));
+    Label2 = navyLabel(Panel2, QStringLiteral("Label2"), QStringLiteral("Paginação"), {53, 2});
+    SpeedButton3 = glyphButton(Panel2, QStringLiteral("SpeedButton3"), QStringLiteral("Primeira página"),
+                               Qt::LeftArrow, {7, 20}, true);
+    SpeedButton4 = glyphButton(Panel2, QStringLiteral("SpeedButton4"), QStringLiteral("Página anterior"),
+                               Qt::LeftArrow, {34, 20}, false);
+    NumEdit1 = new TNumEdit(Panel2);
+    NumEdit1->setObjectName(QStringLiteral("NumEdit1"));
+    NumEdit1->setGeometry(61, 19, 34, 24);
+    NumEdit1->setAlignment(TNumEdit::taCenter);
+    NumEdit1->setDecimals(0);
+    NumEdit1->setShowSeparator(true);
+    QFont pageFont(QStringLiteral("MS Sans Serif"));
+    pageFont.setPixelSize(13);
+    pageFont.setBold(true);
+    NumEdit1->setFont(pageFont);
+    NumEdit1->setValue(1);
+    NumEdit1->setToolTip(QStringLiteral("Ir para a página ..."));
+    SpeedButton5 = glyphButton(Panel2, QStringLiteral("SpeedButton5"), QStringLiteral("Próxima página"),
+                               Qt::RightArrow, {98, 20}, false);
+    SpeedButton6 = glyphButton(Panel2, QStringLiteral("SpeedButton6"), QStringLiteral("Última página"),
+                               Qt::RightArrow, {125, 20}, true);
+
+    Panel3 = loweredGroup(Panel4, QStringLiteral("Panel3"), QRect(158, 0, 138, 49));
+    Label3 = navyLabel(Panel3, QStringLiteral("Label3"), QStringLiteral("Zoom"), {51, 3});
+    AdrockComboBox1 = new QComboBox(Panel3);
+    AdrockComboBox1->setObjectName(QStringLiteral("AdrockComboBox1"));
+    AdrockComboBox1->setGeometry(7, 21, 124, 22);
+    AdrockComboBox1->setToolTip(QStringLiteral("Zoom"));
+    for (const char* text : kZoomItems)
+        AdrockComboBox1->addItem(QString::fromUtf8(text));
+}
+
+void TF_Preview::Execute(ui::PageSource& report, std::function<void()> print) {
+    report_ = &report;
+    ppViewer1->setPrintHandler(std::move(print));
+    setWindowState(windowState() | Qt::WindowMaximized);
+    exec();
+}
+
+void TF_Preview::FormShow(QObject*) {
+    Executed = false;
+    const QSignalBlocker quiet(AdrockComboBox1);
+    AdrockComboBox1->setCurrentIndex(0);
+    ppViewer1->setZoomSetting(ui::ReportViewer::ZoomSetting::PageWidth);
+}
+
+void TF_Preview::NumEdit1Enter(QObject*) {
+    if (Executed || !report_)
+        return;
+    // Set first: a failing generation is not repeated at every focus.
+    Executed = true;
+    ppViewer1->setSource(report_);
+}
+
+void TF_Preview::NumEdit1Exit(QObject*) {
+    const QString text = QString::number(NumEdit1->Value(), 'g', 15);
+    bool ok = false;
+    const int page = text.toInt(&ok);
+    if (!ok)
+        throw std::invalid_argument(
+            QStringLiteral("'%1' não é um número de página válido").arg(text).toStdString());
+    ppViewer1->gotoPage(page);
+}
+
+void TF_Preview::NumEdit1KeyDown(QObject* Sender, int Key, Qt::KeyboardModifiers Shift) {
+    QScrollBar* vertical = ppViewer1->verticalScrollBar();
+    QScrollBar* horizontal = ppViewer1->horizontalScrollBar();
+    // The bottom may be negative when the whole page fits; the position never is.
+    auto bottom = [this] { return ppViewer1->verticalRange() - ppViewer1->clientHeight(); };
+    const bool ctrlOnly = Shift == Qt::ControlModifier;
+    switch (Key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        NumEdit1Exit(Sender);
+        break;
+    case Qt::Key_PageUp:
+        if (vertical->value() == 0) {
+            ppViewer1->priorPage();
+            vertical->setValue(bottom());
+        } else {
+            vertical->setValue(vertical->value() - 10 * vertical->singleStep());
+        }
+        break;
+    case Qt::Key_PageDown:
+        if (vertical->value() == bottom()) {
+            ppViewer1->nextPage();
+            vertical->setValue(0);
+        } else {
+            vertical->setValue(vertical->value() + 10 * vertical->singleStep());
+        }
+        break;
+    case Qt::Key_End:
+        if (ctrlOnly)
+            ppViewer1->lastPage();
+        else
+            vertical->setValue(bottom());
+        break;
+    case Qt::Key_Home:
+        if (ctrlOnly)
+            ppViewer1->firstPage();
+        else
+            vertical->setValue(0);
+        break;
+    case Qt::Key_Left:
+        horizontal->setValue(horizontal->value() - horizontal->singleStep());
+        break;
+    case Qt::Key_Up:
+        vertical->setValue(vertical->value() - vertical->singleStep());
+        break;
+    case Qt::Key_Right:
+        horizontal->setValue(horizontal->value() + horizontal->singleStep());
+        break;
+    case Qt::Key_Down:
+        vertical->setValue(vertical->value() + vertical->singleStep());
+        break;
+    default:
+        break;
+    }
+}
+
+void TF_Preview::ppViewer1PageChange(QObject*) {
+    NumEdit1->setValue(ppViewer1->absolutePageNo());
+}
+
+void TF_Preview::ppViewer1StatusChange(QObject*) {
+    L_Status->setText(ppViewer1->statusText());
+}
+
+void TF_Preview::AdrockComboBox1Change(QObject*) {
+    const QString text = AdrockComboBox1->currentText();
+    const int item = [&] {
+        for (int i = 0; i < int(std::size(kZoomItems)); ++i)
+            if (text == QString::fromUtf8(kZoomItems[i]))
+                return i;
+        return -1;
+    }();
+    if (item == 0)
+        ppViewer1->setZoomSetting(ui::ReportViewer::ZoomSetting::PageWidth);
+    else if (item == 1)
+        ppViewer1->setZoomSetting(ui::ReportViewer::ZoomSetting::WholePage);
+    else if (item == 2)
+        ppViewer1->setZoomPercentage(100);
+    else if (item > 2)
+        ppViewer1->setZoomPercentage(text.chopped(1).toInt());
+    NumEdit1->setFocus();
+}
+
+void TF_Preview::B_ImprimeClick(QObject*) {
+    ppViewer1->print();
+}
+
+void TF_Preview::B_SairClick(QObject*) {
+    close();
+}
+
+bool TF_Preview::eventFilter(QObject* watched, QEvent* event) {
+    // The menu's Ctrl+Z is the zoom list's, not the box's undo.
+    if (watched == NumEdit1 && event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->keyCombination() == QKeyCombination(Qt::CTRL | Qt::Key_Z)) {
+        event->ignore();
+        return true;
+    }
+    if (watched == NumEdit1 && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        guarded(this, [&] { NumEdit1KeyDown(NumEdit1, key->key(), key->modifiers() & ~Qt::KeypadModifier); });
+    }
+    return ui::TForm::eventFilter(watched, event); // the key goes on to the box
+}
+
+void TF_Preview::contextMenuEvent(QContextMenuEvent* event) {
+    PopupMenu1->popup(event->globalPos());
+}
+
+} // namespace fin081

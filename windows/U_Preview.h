@@ -1,0 +1,85 @@
+#pragma once
+
+#include "ui/Form.h"
+
+#include <QPointer>
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QToolButton;
+
+namespace fin081 {
+
+class TNumEdit;
+
+namespace ui {
+class PageSource;
+class ReportViewer;
+class TSpeedButton;
+} // namespace ui
+
+// Shows a generated report page by page; the page box drives it from the keyboard.
+class TF_Preview : public ui::TForm {
+    Q_OBJECT
+public:
+    explicit TF_Preview(QWidget* owner);
+    ~TF_Preview() override;
+
+    // Shows the report modally, maximized; returns when the window closes. print prints the
+    // report with its own print settings.
+    void Execute(ui::PageSource& report, std::function<void()> print);
+
+    bool Executed = false;
+
+    QWidget* ToolBar1 = nullptr;
+    ui::TSpeedButton* B_Sair = nullptr;
+    ui::TSpeedButton* B_Imprime = nullptr;
+    QWidget* ToolButton7 = nullptr;
+    QWidget* Panel4 = nullptr;
+    QFrame* Panel2 = nullptr;
+    QLabel* Label2 = nullptr;
+    QToolButton* SpeedButton3 = nullptr;
+    QToolButton* SpeedButton4 = nullptr;
+    TNumEdit* NumEdit1 = nullptr;
+    QToolButton* SpeedButton5 = nullptr;
+    QToolButton* SpeedButton6 = nullptr;
+    QFrame* Panel3 = nullptr;
+    QLabel* Label3 = nullptr;
+    QComboBox* AdrockComboBox1 = nullptr;
+    ui::ReportViewer* ppViewer1 = nullptr;
+    QWidget* Panel1 = nullptr;
+    QLabel* L_Status = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* Imprime1 = nullptr;
+    QAction* Irparapgina1 = nullptr;
+    QAction* Zoom1 = nullptr;
+    QAction* Sair1 = nullptr;
+
+protected:
+    void FormShow(QObject* Sender) override;
+    void NumEdit1Enter(QObject* Sender);
+    void NumEdit1Exit(QObject* Sender);
+    // True when the key was handled; the key still goes on to the box.
+    void NumEdit1KeyDown(QObject* Sender, int Key, Qt::KeyboardModifiers Shift);
+    void ppViewer1PageChange(QObject* Sender);
+    void ppViewer1StatusChange(QObject* Sender);
+    void AdrockComboBox1Change(QObject* Sender);
+    void B_ImprimeClick(QObject* Sender);
+    void B_SairClick(QObject* Sender);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void buildToolBar();
+    ui::PageSource* report_ = nullptr;
+};
+
+// The preview window of the report being shown.
+extern QPointer<TF_Preview> F_Preview;
+
+} // namespace fin081
