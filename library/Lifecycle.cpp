@@ -8,7 +8,11 @@
 #include "reports/advance_tracking/U_RelAcompanhamentoAdiantFornec.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QSqlDriver>
+#include <dlfcn.h>
 #include <memory>
 
 namespace fin081::lifecycle {
@@ -20,6 +24,14 @@ std::unique_ptr<TApplication> application;
 
 constexpr double kClockTolerance = 0.125; // days: 3 hours
 
+// Qt's libraries keep process-wide registries (meta types among them) that point into their
+// own memory, so once loaded they must stay loaded, even when only we loaded them.
+void keepLoaded(const void* anythingInTheLibrary) {
+    Dl_info info{};
+    if (dladdr(anythingInTheLibrary, &info) && info.dli_fname)
+        dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
 template <class T> void release(T*& reference) {
     T* object = reference;
     reference = nullptr;
@@ -28,6 +40,10 @@ template <class T> void release(T*& reference) {
 } // namespace
 
 void load() {
+    keepLoaded(&QApplication::staticMetaObject);
+    keepLoaded(&QGuiApplication::staticMetaObject);
+    keepLoaded(&QSqlDriver::staticMetaObject);
+    keepLoaded(&QPrintDialog::staticMetaObject);
     if (!QApplication::instance()) {
         static int argc = 1;
         static char name[] = "fin081";
