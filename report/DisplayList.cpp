@@ -1,0 +1,147 @@
+#include "DisplayList.h"
+
+#include <QStringList>
+
+namespace fin081::report {
+
+void Page::addText(float x, float baseline, float width, float clipLeft, float clipRight, QStringView text,
+                   int font, QRgb color) {
+    push(ItemKind::Text, texts_.size());
+    texts_.push_back(TextRun{x, baseline, width, clipLeft, clipRight, quint32(chars_.size()),
+                             quint16(std::min<qsizetype>(text.size(), 0xffff)), quint16(font), color});
+    chars_.append(text.left(0xffff));
+}
+
+void Page::addLine(const LineItem& line) {
+    push(ItemKind::Line, lines_.size());
+    lines_.push_back(line);
+}
+
+void Page::addBox(const BoxItem& box) {
+    push(ItemKind::Box, boxes_.size());
+    boxes_.push_back(box);
+}
+
+void Page::addImage(QRectF target, QRectF clip, const QImage& picture) {
+    size_t index = pictures_.size();
+    // The same picture on one page (a logo in a repeated band) is kept once.
+    for (size_t i = 0; i < pictures_.size(); ++i)
+        if (pictures_[i].cacheKey() == picture.cacheKey())
+            index = i;
+    if (index == pictures_.size())
+        pictures_.push_back(picture);
+    push(ItemKind::Image, images_.size());
+    images_.push_back(ImageItem{float(target.x()), float(target.y()), float(target.width()),
+                                float(target.height()), float(clip.x()), float(clip.y()), float(clip.width()),
+                                float(clip.height()), quint32(index)});
+}
+
+void Page::addCheck(const CheckItem& check) {
+    push(ItemKind::Check, checks_.size());
+    checks_.push_back(check);
+}
+
+void Page::append(const Page& source, double dy, double from, double to,
+                  const std::function<double(const TextRun&)>& textTop) {
+    const bool all = from <= 0 && to == std::numeric_limits<double>::infinity();
+    const float d = float(dy);
+    auto inside = [&](double top) { return all || (top >= from - 1e-6 && top < to - 1e-6); };
+    for (size_t i = 0; i < source.order_.size(); ++i) {
+        const size_t index = source.indexAt(i);
+        switch (source.kindAt(i)) {
+        case ItemKind::Text: {
+            const TextRun& run = source.texts_[index];
+            if (!all && !inside(textTop(run)))
+                break;
+            addText(run.x, run.baseline + d, run.width, run.clipLeft, run.clipRight, source.text(run),
+                    run.font, run.color);
+            break;
+        }
+        case ItemKind::Line: {
+            LineItem line = source.lines_[index];
+            if (!inside(std::min(line.y1, line.y2)))
+                break;
+            line.y1 += d;
+            line.y2 += d;
+            addLine(line);
+            break;
+        }
+        case ItemKind::Box: {
+            BoxItem box = source.boxes_[index];
+            if (!inside(box.y))
+                break;
+            box.y += d;
+            addBox(box);
+            break;
+        }
+        case ItemKind::Image: {
+            const ImageItem& image = source.images_[index];
+            if (!inside(image.clipY))
+                break;
+            addImage(QRectF(image.x, image.y + d, image.width, image.height),
+                     QRectF(image.clipX, image.clipY + d, image.clipWidth, image.clipHeight),
+                     source.pictures_[image.picture]);
+            break;
+        }
+        case ItemKind::Check: {
+            CheckItem check = source.checks_[index];
+            if (!inside(check.y))
+                break;
+            check.y += d;
+            addCheck(check);
+            break;
+        }
+        }
+    }
+}
+
+Page::Mark Page::mark() const {
+    return Mark{order_.size(),  texts_.size(),  lines_.size(),    boxes_.size(),
+                images_.size(), checks_.size(), pictures_.size(), chars_.size()};
+}
+
+void Page::truncate(const Mark& mark) {
+    order_.resize(mark.order);
+    texts_.resize(mark.texts);
+    lines_.resize(mark.lines);
+    boxes_.resize(mark.boxes);
+    images_.resize(mark.images);
+    checks_.resize(mark.checks);
+    pictures_.resize(mark.pictures);
+    chars_.truncate(mark.chars);
+}
+
+void Page::squeeze() {
+    order_.shrink_to_fit();
+    texts_.shrink_to_fit();
+    lines_.shrink_to_fit();
+    boxes_.shrink_to_fit();
+    images_.shrink_to_fit();
+    checks_.shrink_to_fit();
+    pictures_.shrink_to_fit();
+    chars_.squeeze();
+}
+
+size_t Page::memoryBytes() const {
+    return sizeof(Page) + order_.capacity() * sizeof(quint32) + texts_.capacity() * sizeof(TextRun) +
+           lines_.capacity() * sizeof(LineItem) + boxes_.capacity() * sizeof(BoxItem) +
+           images_.capacity() * sizeof(ImageItem) + checks_.capacity() * sizeof(CheckItem) +
+           pictures_.capacity() * sizeof(QImage) + size_t(chars_.capacity()) * sizeof(QChar);
+}
+
+QStringList Page::allTexts() const {
+    QStringList out;
+    for (const TextRun& run : texts_)
+        out << text(run).toString();
+    return out;
+}
+
+std::vector<const TextRun*> Page::find(const QString& s) const {
+    std::vector<const TextRun*> out;
+    for (const TextRun& run : texts_)
+        if (text(run) == s)
+            out.push_back(&run);
+    return out;
+}
+
+} // namespace fin081::report

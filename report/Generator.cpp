@@ -1,0 +1,824 @@
+#include "Generator.h"
+
+#include "DisplayFormat.h"
+
+#include <QStandardPaths>
+#include <algorithm>
+#include <cmath>
+
+namespace fin081::report {
+
+namespace {
+
+constexpr double kEps = 1e-6;
+constexpr double kPointMm = 25.4 / 72.0;
+// Pages kept besides the one last asked for when the report does not cache pages.
+constexpr int kUncachedPages = 2;
+
+QString defaultSystemFormat(SystemVariable variable) {
+    switch (variable) {
+    case SystemVariable::PrintDate:
+        return QStringLiteral("dd/mm/yyyy");
+    case SystemVariable::PrintTime:
+        return QStringLiteral("hh:nn");
+    case SystemVariable::PrintDateTime:
+        return QStringLiteral("dd/mm/yyyy hh:nn");
+    case SystemVariable::PageNumber:
+        break;
+    }
+    return {};
+}
+
+bool usesField(ElementKind kind) {
+    return kind == ElementKind::DataText || kind == ElementKind::Memo;
+}
+
+} // namespace
+
+struct Generator::Calc {
+    CalcFunction function = CalcFunction::Sum;
+    Pipeline* pipeline = nullptr;
+    QString fieldName;
+    int field = -1;
+    int resetGroup = -1; // -1: never (child calculations restart with their child report)
+    double sum = 0;
+    double max = 0;
+    qint64 count = 0;
+    bool any = false;
+
+    void clear() {
+        sum = max = 0;
+        count = 0;
+        any = false;
+    }
+};
+
+struct Generator::CompiledElement {
+    Element* element = nullptr;
+    Pipeline* pipeline = nullptr;
+    QString pipelineName;
+    int field = -1;
+    DisplayFormat format;
+    FontSpec fontSpec;
+    int font = 0;
+    int calc = -1;
+    const Report::Compute* compute = nullptr;
+    std::unique_ptr<CompiledChild> child;
+};
+
+struct Generator::CompiledBand {
+    Band* band = nullptr;
+    Pipeline* pipeline = nullptr;
+    std::vector<CompiledElement> elements;
+    const Report::Event* before = nullptr;
+    const Report::Event* after = nullptr;
+    bool hasChild = false;
+};
+
+struct Generator::CompiledChild {
+    Pipeline* pipeline = nullptr;
+    CompiledBand title, detail, summary;
+    std::vector<int> calcs;
+};
+
+struct Generator::Snapshot {
+    int row = 0;
+    int level = 0;
+    int page = 0;
+    Page::Mark mark;
+    double y = 0;
+    double floor = 0;
+    std::vector<Calc> calcs;
+};
+
+class Generator::BandValues : public Values {
+public:
+    BandValues(const Generator& generator, Pipeline* pipeline)
+        : generator_(generator)
+        , pipeline_(pipeline) {}
+    QVariant value(const QString& name) const override { return generator_.named(name, pipeline_); }
+
+private:
+    const Generator& generator_;
+    Pipeline* pipeline_;
+};
+
+Generator::Generator(Report& report)
+    : report_(report)
+    , alive_(std::make_shared<bool>(true)) {}
+
+Generator::~Generator() {
+    *alive_ = false;
+}
+
+Progress Generator::progress() const {
+    return Progress{pageCount(), std::min(row_, rowCount_), rowCount_, complete_};
+}
+
+// ---------------------------------------------------------------------------------------
+// Driving
+
+bool Generator::ensurePage(int number) {
+    if (number < 1)
+        return false;
+    lastAsked_ = number;
+    if (number <= pageCount() && pages_[size_t(number - 1)])
+        return true;
+    if (number <= pageCount())
+        reset(); // an uncached page: the report runs again from its start
+    const std::shared_ptr<bool> alive = alive_;
+    while (!(number <= pageCount() && pages_[size_t(number - 1)])) {
+        if (!step() || !*alive)
+            return false;
+    }
+    return true;
+}
+
+void Generator::generateAll() {
+    const std::shared_ptr<bool> alive = alive_;
+    if (complete_ && std::all_of(pages_.begin(), pages_.end(), [](const auto& p) { return p != nullptr; }))
+        return;
+    if (complete_)
+        reset();
+    while (step() && *alive) {
+    }
+}
+
+std::shared_ptr<const Page> Generator::page(int number) {
+    if (!ensurePage(number))
+        return nullptr;
+    return pages_[size_t(number - 1)];
+}
+
+void Generator::reset() {
+    phase_ = Phase::NotStarted;
+    failed_ = false;
+    current_.reset();
+    open_.clear();
+    row_ = 0;
+    headerLevel_ = 0;
+    pagesMade_ = 0;
+}
+
+bool Generator::step() {
+    if (cancelled_ || failed_ || phase_ == Phase::Done)
+        return false;
+    try {
+        if (phase_ == Phase::NotStarted)
+            start();
+        else
+            processRow();
+    } catch (const Restart&) {
+        // A group moved to a new page; the next step prints it again there.
+    } catch (...) {
+        failed_ = true;
+        throw;
+    }
+    publishProgress(); // may destroy this generator: nothing after it
+    return true;
+}
+
+void Generator::publishProgress() {
+    if (!onProgress_ || progressSent_ == pagesMade_)
+        return;
+    progressSent_ = pagesMade_;
+    const auto handler = onProgress_;
+    handler(progress());
+}
+
+// ---------------------------------------------------------------------------------------
+// Start: events, pipelines, compiled layout
+
+void Generator::start() {
+    Layout& layout = report_.layout();
+    layout.nameBands();
+    if (const auto& event = report_.beforePrint())
+        event();
+    printed_ = report_.printDateTime().isValid() ? report_.printDateTime() : QDateTime::currentDateTime();
+
+    main_ = layout.pipeline.isEmpty() ? nullptr : pipelineFor(layout.pipeline, QStringLiteral("the report"));
+    if (main_)
+        main_->open();
+    rowCount_ = main_ ? main_->rowCount() : 0;
+    compile();
+    phase_ = Phase::Start;
+}
+
+Pipeline* Generator::pipelineFor(const QString& name, const QString& where) const {
+    Pipeline* pipeline = report_.pipeline(name);
+    if (!pipeline)
+        throw Error(QStringLiteral("The report \"%1\" has no pipeline \"%2\" (used by %3).")
+                        .arg(report_.layout().name, name, where));
+    return pipeline;
+}
+
+void Generator::compile() {
+    Layout& layout = report_.layout();
+    calcs_.clear();
+    calcByName_.clear();
+    mainCalcs_.clear();
+    variables_.clear();
+
+    auto make = [&](Band& band) {
+        auto compiled = std::make_unique<CompiledBand>();
+        compileBand(*compiled, band, main_, -1);
+        return compiled;
+    };
+    title_ = make(layout.title);
+    pageHeader_ = make(layout.pageHeader);
+    detail_ = make(layout.detail);
+    summary_ = make(layout.summary);
+    pageFooter_ = make(layout.pageFooter);
+    groupHeaders_.clear();
+    groupFooters_.clear();
+    groupFields_.clear();
+    for (Group& group : layout.groups) {
+        groupHeaders_.push_back(make(group.header));
+        groupFooters_.push_back(make(group.footer));
+        const int field = main_ ? main_->fieldIndex(group.field) : -1;
+        if (field < 0)
+            throw Error(
+                QStringLiteral("The group \"%1\" breaks on \"%2\", which the report's pipeline lacks.")
+                    .arg(group.name, group.field));
+        groupFields_.push_back(field);
+    }
+    for (auto* band : {title_.get(), pageHeader_.get(), detail_.get(), summary_.get(), pageFooter_.get()})
+        resolveFields(*band);
+    for (auto& band : groupHeaders_)
+        resolveFields(*band);
+    for (auto& band : groupFooters_)
+        resolveFields(*band);
+    for (int index : mainCalcs_) {
+        Calc& calc = calcs_[size_t(index)];
+        if (!calc.fieldName.isEmpty() && (calc.field = calc.pipeline->fieldIndex(calc.fieldName)) < 0)
+            throw Error(
+                QStringLiteral("The calculation over \"%1\" finds no such field.").arg(calc.fieldName));
+    }
+}
+
+void Generator::compileBand(CompiledBand& compiled, Band& band, Pipeline* pipeline, int childOf) {
+    compiled.band = &band;
+    compiled.pipeline = pipeline;
+    compiled.before = report_.bandBeforePrint(band.name);
+    compiled.after = report_.bandAfterPrint(band.name);
+    compiled.elements.reserve(band.elements.size());
+    for (Element& element : band.elements) {
+        CompiledElement c;
+        c.element = &element;
+        c.pipelineName = element.pipeline;
+        c.pipeline = element.pipeline.isEmpty()
+                         ? pipeline
+                         : pipelineFor(element.pipeline, QStringLiteral("\"%1\"").arg(element.name));
+        QString mask = element.format;
+        if (element.kind == ElementKind::System && mask.isEmpty())
+            mask = defaultSystemFormat(element.variable);
+        c.format = DisplayFormat(mask);
+        c.fontSpec = element.font;
+        c.font = metrics_.fontIndex(element.font);
+        if (element.kind == ElementKind::Calculation) {
+            Calc calc;
+            calc.function = element.function;
+            calc.pipeline = c.pipeline;
+            calc.fieldName = element.field;
+            if (!element.resetGroup.isEmpty()) {
+                const auto& groups = report_.layout().groups;
+                const auto it = std::find_if(groups.begin(), groups.end(), [&](const Group& g) {
+                    return g.name.compare(element.resetGroup, Qt::CaseInsensitive) == 0;
+                });
+                if (it == groups.end())
+                    throw Error(QStringLiteral("The calculation \"%1\" resets at the unknown group \"%2\".")
+                                    .arg(element.name, element.resetGroup));
+                calc.resetGroup = int(it - groups.begin());
+            }
+            c.calc = int(calcs_.size());
+            calcs_.push_back(calc);
+            if (!element.name.isEmpty())
+                calcByName_.insert(element.name.toUpper(), c.calc);
+            if (childOf < 0)
+                mainCalcs_.push_back(c.calc);
+            else
+                childCalcs_.push_back(c.calc);
+        }
+        if (element.kind == ElementKind::Variable)
+            c.compute = report_.compute(element.name);
+        if (element.kind == ElementKind::ChildReport) {
+            if (!element.child)
+                throw Error(QStringLiteral("The child report \"%1\" has no layout.").arg(element.name));
+            if (childOf >= 0)
+                throw Error(QStringLiteral("The child report \"%1\" sits inside another child report.")
+                                .arg(element.name));
+            auto child = std::make_unique<CompiledChild>();
+            child->pipeline =
+                pipelineFor(element.child->pipeline, QStringLiteral("\"%1\"").arg(element.name));
+            childCalcs_.clear();
+            compileBand(child->title, element.child->title, child->pipeline, 1);
+            compileBand(child->detail, element.child->detail, child->pipeline, 1);
+            compileBand(child->summary, element.child->summary, child->pipeline, 1);
+            child->calcs = childCalcs_;
+            c.child = std::move(child);
+            compiled.hasChild = true;
+        }
+        compiled.elements.push_back(std::move(c));
+    }
+}
+
+void Generator::resolveFields(CompiledBand& band) {
+    for (CompiledElement& c : band.elements) {
+        if (!usesField(c.element->kind) || c.element->field.isEmpty() || !c.pipeline || !c.pipeline->isOpen())
+            continue;
+        c.field = c.pipeline->fieldIndex(c.element->field);
+        if (c.field < 0)
+            throw Error(QStringLiteral("The element \"%1\" shows the field \"%2\", which its pipeline lacks.")
+                            .arg(c.element->name, c.element->field));
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Rows, groups and bands
+
+void Generator::processRow() {
+    const Layout& layout = report_.layout();
+    const int groupCount = int(layout.groups.size());
+
+    if (phase_ == Phase::Start) {
+        if (main_ && rowCount_ > 0)
+            main_->moveTo(0);
+        newPage();
+        printBand(*title_);
+        row_ = 0;
+        headerLevel_ = 0;
+        phase_ = rowCount_ > 0 ? Phase::Rows : Phase::Summary;
+        return;
+    }
+
+    if (phase_ == Phase::Summary) {
+        if (main_ && rowCount_ > 0)
+            main_->moveTo(rowCount_ - 1);
+        open_.clear();
+        printBand(*summary_);
+        finishPage();
+        phase_ = Phase::Done;
+        complete_ = true;
+        if (const auto& event = report_.afterPrint())
+            event();
+        return;
+    }
+
+    main_->moveTo(row_);
+    open_.resize(size_t(headerLevel_));
+    for (int level = headerLevel_; level < groupCount; ++level) {
+        resetCalcs(level);
+        Snapshot snapshot;
+        snapshot.row = row_;
+        snapshot.level = level;
+        snapshot.page = current_->number();
+        snapshot.mark = current_->mark();
+        snapshot.y = y_;
+        snapshot.floor = floor_;
+        snapshot.calcs = calcs_;
+        open_.push_back(std::move(snapshot));
+        printBand(*groupHeaders_[size_t(level)]);
+    }
+    accumulate(mainCalcs_);
+    printBand(*detail_);
+
+    // Which groups end with this row.
+    const int next = row_ + 1;
+    int breakLevel = groupCount;
+    if (next >= rowCount_) {
+        breakLevel = 0;
+    } else if (groupCount > 0) {
+        std::vector<QVariant> keys;
+        keys.reserve(size_t(groupCount));
+        for (int field : groupFields_)
+            keys.push_back(main_->value(field));
+        main_->moveTo(next);
+        for (int level = 0; level < groupCount && breakLevel == groupCount; ++level)
+            if (main_->value(groupFields_[size_t(level)]) != keys[size_t(level)])
+                breakLevel = level;
+        main_->moveTo(row_); // footers show the group's last row
+    }
+    for (int level = groupCount - 1; level >= breakLevel; --level)
+        printBand(*groupFooters_[size_t(level)]);
+
+    row_ = next;
+    headerLevel_ = breakLevel;
+    if (row_ >= rowCount_)
+        phase_ = Phase::Summary;
+}
+
+void Generator::printBand(CompiledBand& band) {
+    if (band.before && *band.before)
+        (*band.before)();
+    if (!band.band->visible)
+        return;
+    const double left = report_.layout().page.margins.left;
+    scratch_.clear();
+    const double height = buildBand(band, scratch_, left, 0);
+    if (!band.hasChild) {
+        if (height > 0 || scratch_.itemCount() > 0)
+            placeBlock(scratch_, height, height);
+    } else {
+        bool childPrinted = false;
+        for (CompiledElement& element : band.elements) {
+            if (element.child && element.element->visible && !childPrinted) {
+                printChild(element, height);
+                childPrinted = true;
+            }
+        }
+        if (!childPrinted)
+            placeBlock(scratch_, height, height);
+        y_ = std::max(y_, floor_);
+    }
+    if (band.after && *band.after)
+        (*band.after)();
+}
+
+void Generator::printChild(CompiledElement& element, double ownHeight) {
+    CompiledChild& child = *element.child;
+    Pipeline* pipeline = child.pipeline;
+    if (!pipeline->isOpen())
+        pipeline->open();
+    resolveFields(child.title);
+    resolveFields(child.detail);
+    resolveFields(child.summary);
+    for (int index : child.calcs) {
+        Calc& calc = calcs_[size_t(index)];
+        calc.clear();
+        if (!calc.fieldName.isEmpty() && (calc.field = calc.pipeline->fieldIndex(calc.fieldName)) < 0)
+            throw Error(
+                QStringLiteral("The calculation over \"%1\" finds no such field.").arg(calc.fieldName));
+    }
+    const int rows = pipeline->rowCount();
+    const double left = report_.layout().page.margins.left + element.element->left;
+    auto fire = [](const Report::Event* event) {
+        if (event && *event)
+            (*event)();
+    };
+
+    // The band's own elements, the child's title and its first row stay together.
+    if (rows > 0)
+        pipeline->moveTo(0);
+    fire(child.title.before);
+    double flow = element.element->top;
+    if (child.title.band->visible)
+        flow += buildBand(child.title, scratch_, left, flow);
+    int row = 0;
+    if (rows > 0) {
+        accumulate(child.calcs);
+        fire(child.detail.before);
+        if (child.detail.band->visible)
+            flow += buildBand(child.detail, scratch_, left, flow);
+        row = 1;
+    }
+    placeBlock(scratch_, flow, std::max(ownHeight, flow));
+    fire(child.title.after);
+    if (rows > 0)
+        fire(child.detail.after);
+
+    for (; row < rows; ++row) {
+        pipeline->moveTo(row);
+        accumulate(child.calcs);
+        fire(child.detail.before);
+        if (child.detail.band->visible) {
+            scratch_.clear();
+            const double height = buildBand(child.detail, scratch_, left, 0);
+            placeBlock(scratch_, height, height);
+        }
+        fire(child.detail.after);
+    }
+
+    if (rows > 0)
+        pipeline->moveTo(rows - 1);
+    fire(child.summary.before);
+    if (child.summary.band->visible) {
+        scratch_.clear();
+        const double height = buildBand(child.summary, scratch_, left, 0);
+        if (height > 0 || scratch_.itemCount() > 0)
+            placeBlock(scratch_, height, height);
+    }
+    fire(child.summary.after);
+}
+
+double Generator::buildBand(CompiledBand& band, Page& out, double dx, double dy) {
+    const Band& b = *band.band;
+    double height = b.height;
+    for (CompiledElement& c : band.elements) {
+        Element& e = *c.element;
+        if (!e.visible)
+            continue;
+        if (!(c.fontSpec == e.font)) { // an event changed the font
+            c.fontSpec = e.font;
+            c.font = metrics_.fontIndex(e.font);
+        }
+        if (c.format.mask() != e.format && !(e.kind == ElementKind::System && e.format.isEmpty()))
+            c.format = DisplayFormat(e.format);
+        const double x = dx + e.left;
+        const double top = dy + e.top;
+        switch (e.kind) {
+        case ElementKind::Line: {
+            const bool vertical = e.width <= 0 && e.height > 0;
+            out.addLine(LineItem{float(x), float(top), float(vertical ? x : x + e.width),
+                                 float(vertical ? top + e.height : top), float(e.lineWidth), e.color.rgba()});
+            break;
+        }
+        case ElementKind::Box:
+            out.addBox(BoxItem{float(x), float(top), float(e.width), float(e.height),
+                               e.border ? float(e.lineWidth) : 0.0f,
+                               e.fillColor.isValid() ? e.fillColor.rgba() : QRgb(0), e.color.rgba()});
+            break;
+        case ElementKind::Image: {
+            if (e.image.isNull())
+                break;
+            const QRectF box(x, top, e.width, e.height);
+            QRectF target = box;
+            if (e.imageMode == ImageMode::Center) {
+                const double dpmX = e.image.dotsPerMeterX() > 0 ? e.image.dotsPerMeterX() : 96 / 0.0254;
+                const double dpmY = e.image.dotsPerMeterY() > 0 ? e.image.dotsPerMeterY() : 96 / 0.0254;
+                const QSizeF size(e.image.width() / dpmX * 1000, e.image.height() / dpmY * 1000);
+                target = QRectF(
+                    QPointF(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2), size);
+            }
+            out.addImage(target, box, e.image);
+            break;
+        }
+        case ElementKind::CheckBox: {
+            const double size = e.height > 0 ? std::min(e.width, e.height) : e.width;
+            out.addCheck(CheckItem{float(x), float(top), float(size), e.checked, e.color.rgba()});
+            break;
+        }
+        case ElementKind::ChildReport:
+            break;
+        case ElementKind::Memo: {
+            const double memoHeight = buildMemo(c, textOf(c, band), b.growsWithContent, out, dx, dy);
+            if (b.growsWithContent)
+                height = std::max(height, e.top + memoHeight);
+            break;
+        }
+        default:
+            buildText(c, textOf(c, band), out, dx, dy);
+            break;
+        }
+    }
+    return height;
+}
+
+QString Generator::textOf(CompiledElement& c, CompiledBand& band) {
+    const Element& e = *c.element;
+    switch (e.kind) {
+    case ElementKind::Label:
+        return e.text;
+    case ElementKind::DataText:
+        return c.field < 0 ? QString() : c.format.format(c.pipeline->value(c.field), e.blankWhenZero);
+    case ElementKind::Memo:
+        return c.field < 0 ? e.text : c.pipeline->value(c.field).toString();
+    case ElementKind::Calculation:
+        return c.format.format(calcValue(c.calc), e.blankWhenZero);
+    case ElementKind::Variable: {
+        QVariant value;
+        if (c.compute && *c.compute)
+            value = (*c.compute)(BandValues(*this, band.pipeline));
+        if (!e.name.isEmpty())
+            variables_.insert(e.name.toUpper(), value);
+        return c.format.format(value, e.blankWhenZero);
+    }
+    case ElementKind::System:
+        switch (e.variable) {
+        case SystemVariable::PageNumber: {
+            const int number = current_ ? current_->number() : pageCount() + 1;
+            return c.format.mask().isEmpty() ? QString::number(number) : c.format.formatNumber(number);
+        }
+        case SystemVariable::PrintDate:
+        case SystemVariable::PrintTime:
+        case SystemVariable::PrintDateTime:
+            return c.format.formatDateTime(printed_);
+        }
+        break;
+    default:
+        break;
+    }
+    return {};
+}
+
+void Generator::buildText(const CompiledElement& c, const QString& text, Page& out, double dx, double dy) {
+    if (text.isEmpty())
+        return;
+    const Element& e = *c.element;
+    const double width = metrics_.width(c.font, text);
+    const double left = dx + e.left;
+    double x = left;
+    float clipLeft = 0, clipRight = 0;
+    if (e.width > 0) {
+        if (e.alignment == Alignment::Right)
+            x = left + e.width - width;
+        else if (e.alignment == Alignment::Center)
+            x = left + (e.width - width) / 2;
+        if (width > e.width + kEps) {
+            clipLeft = float(left);
+            clipRight = float(left + e.width);
+        }
+    }
+    out.addText(float(x), float(dy + e.top + metrics_.ascent(c.font)), float(width), clipLeft, clipRight,
+                text, c.font, e.color.rgba());
+}
+
+double Generator::buildMemo(const CompiledElement& c, const QString& text, bool grows, Page& out, double dx,
+                            double dy) {
+    if (text.isEmpty())
+        return 0;
+    const Element& e = *c.element;
+    const QStringList lines =
+        metrics_.wrap(c.font, text, e.width > 0 ? e.width : std::numeric_limits<double>::infinity());
+    const double lineHeight = metrics_.lineHeight(c.font);
+    qsizetype count = lines.size();
+    if (!grows && e.height > 0)
+        count = std::min<qsizetype>(count, std::max<qsizetype>(1, qsizetype((e.height + kEps) / lineHeight)));
+    const double left = dx + e.left;
+    for (qsizetype i = 0; i < count; ++i) {
+        const QString& line = lines[i];
+        if (line.isEmpty())
+            continue;
+        const double width = metrics_.width(c.font, line);
+        double x = left;
+        if (e.width > 0 && e.alignment == Alignment::Right)
+            x = left + e.width - width;
+        else if (e.width > 0 && e.alignment == Alignment::Center)
+            x = left + (e.width - width) / 2;
+        const bool clip = e.width > 0 && width > e.width + kEps;
+        out.addText(float(x), float(dy + e.top + i * lineHeight + metrics_.ascent(c.font)), float(width),
+                    clip ? float(left) : 0.0f, clip ? float(left + e.width) : 0.0f, line, c.font,
+                    e.color.rgba());
+    }
+    return double(count) * lineHeight;
+}
+
+// ---------------------------------------------------------------------------------------
+// Pages
+
+void Generator::placeBlock(Page& block, double advance, double extent) {
+    double from = 0;
+    for (;;) {
+        const double need = extent - from;
+        if (y_ + need <= bodyBottom_ + kEps) {
+            current_->append(block, y_ - from, from);
+            floor_ = std::max(floor_, y_ + need);
+            y_ += std::max(0.0, advance - from);
+            return;
+        }
+        if (y_ > bodyTop_ + kEps) {
+            keepTogetherOrBreak();
+            continue;
+        }
+        // Taller than a whole page: cut it between lines of text.
+        const double available = bodyBottom_ - y_;
+        double cut = from + available;
+        auto textTop = [this](const TextRun& run) { return run.baseline - metrics_.ascent(run.font); };
+        for (const TextRun& run : block.texts()) {
+            const double top = textTop(run);
+            if (top > from + kEps && top < cut &&
+                top + metrics_.lineHeight(run.font) > from + available + kEps)
+                cut = top;
+        }
+        if (cut <= from + kEps)
+            cut = from + available;
+        current_->append(block, y_ - from, from, cut, textTop);
+        y_ = floor_ = bodyBottom_;
+        finishPage();
+        newPage();
+        from = cut;
+        advance = std::max(advance, from);
+    }
+}
+
+void Generator::keepTogetherOrBreak() {
+    const auto& groups = report_.layout().groups;
+    for (size_t level = 0; level < open_.size(); ++level) {
+        if (!groups[level].keepTogether || open_[level].page != current_->number())
+            continue;
+        // The headers of enclosing groups printed with it go along.
+        size_t target = level;
+        while (target > 0 && open_[target - 1].row == open_[level].row &&
+               open_[target - 1].page == open_[level].page)
+            --target;
+        const Snapshot& s = open_[target];
+        if (s.y <= bodyTop_ + kEps)
+            continue; // it already starts a page: moving it gains nothing
+        current_->truncate(s.mark);
+        y_ = s.y;
+        floor_ = s.floor;
+        calcs_ = s.calcs;
+        row_ = s.row;
+        headerLevel_ = s.level;
+        open_.resize(target);
+        finishPage();
+        newPage();
+        throw Restart{};
+    }
+    finishPage();
+    newPage();
+}
+
+void Generator::newPage() {
+    const PageSetup& page = report_.layout().page;
+    current_ = std::make_shared<Page>(pagesMade_ + 1, page.width(), page.height());
+    y_ = page.margins.top;
+    CompiledBand& header = *pageHeader_;
+    if (header.before && *header.before)
+        (*header.before)();
+    if (header.band->visible && !header.band->isEmpty()) {
+        frame_.clear();
+        const double height = buildBand(header, frame_, page.margins.left, 0);
+        current_->append(frame_, y_);
+        y_ += height;
+        if (header.after && *header.after)
+            (*header.after)();
+    }
+    bodyTop_ = floor_ = y_;
+    const Band& footer = *pageFooter_->band;
+    bodyBottom_ = page.height() - page.margins.bottom - (footer.visible ? footer.height : 0.0);
+}
+
+void Generator::finishPage() {
+    const PageSetup& page = report_.layout().page;
+    CompiledBand& footer = *pageFooter_;
+    if (footer.before && *footer.before)
+        (*footer.before)();
+    if (footer.band->visible && !footer.band->isEmpty()) {
+        frame_.clear();
+        buildBand(footer, frame_, page.margins.left, 0);
+        current_->append(frame_, page.height() - page.margins.bottom - footer.band->height);
+        if (footer.after && *footer.after)
+            (*footer.after)();
+    }
+    current_->squeeze();
+    const size_t index = size_t(pagesMade_);
+    if (index < pages_.size())
+        pages_[index] = std::move(current_);
+    else
+        pages_.push_back(std::move(current_));
+    ++pagesMade_;
+
+    if (!report_.output().cachePages) {
+        for (size_t i = 0; i + kUncachedPages < size_t(pagesMade_); ++i)
+            if (int(i) + 1 != lastAsked_)
+                pages_[i].reset();
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Calculations and values
+
+void Generator::resetCalcs(int group) {
+    for (int index : mainCalcs_) {
+        Calc& calc = calcs_[size_t(index)];
+        if (calc.resetGroup == group)
+            calc.clear();
+    }
+}
+
+void Generator::accumulate(const std::vector<int>& indexes) {
+    for (int index : indexes) {
+        Calc& calc = calcs_[size_t(index)];
+        if (calc.field < 0) {
+            ++calc.count;
+            continue;
+        }
+        const QVariant value = calc.pipeline->value(calc.field);
+        if (value.isNull())
+            continue;
+        const double number = value.toDouble();
+        calc.sum += number;
+        calc.max = calc.any ? std::max(calc.max, number) : number;
+        calc.any = true;
+        ++calc.count;
+    }
+}
+
+QVariant Generator::calcValue(int index) const {
+    const Calc& calc = calcs_[size_t(index)];
+    switch (calc.function) {
+    case CalcFunction::Sum:
+        return calc.sum;
+    case CalcFunction::Max:
+        return calc.any ? calc.max : 0.0;
+    case CalcFunction::Count:
+        return QVariant::fromValue<qlonglong>(calc.count);
+    }
+    return {};
+}
+
+QVariant Generator::named(const QString& name, Pipeline* pipeline) const {
+    const QString key = name.toUpper();
+    if (const auto it = calcByName_.constFind(key); it != calcByName_.constEnd())
+        return calcValue(*it);
+    if (const auto it = variables_.constFind(key); it != variables_.constEnd())
+        return *it;
+    if (pipeline && pipeline->isOpen()) {
+        const int field = pipeline->fieldIndex(name);
+        if (field >= 0)
+            return pipeline->value(field);
+    }
+    return {};
+}
+
+} // namespace fin081::report

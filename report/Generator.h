@@ -1,0 +1,147 @@
+#pragma once
+
+#include "DisplayList.h"
+#include "Report.h"
+#include "TextMetrics.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace fin081::report {
+
+// How far a generation got.
+struct Progress {
+    int pages = 0;    // pages complete
+    int rows = 0;     // rows of the report's pipeline done
+    int rowCount = 0; // rows it has
+    bool finished = false;
+};
+
+// Turns a report into pages, on demand: asking for page n generates up to page n and no
+// further, so the first page exists long before the last. Pages are numbered from 1.
+//
+// Generation runs in steps of one row of the report's pipeline. Between steps the progress
+// handler is called whenever a page was completed; it may process events (a viewer does),
+// ask for pages, cancel, or even destroy the generator, which then stops at once.
+//
+// Pages are kept when the report caches pages; otherwise only the last few are, and asking
+// for an older one runs the report again from its start. Widget-free.
+class Generator {
+public:
+    explicit Generator(Report& report);
+    ~Generator();
+    Generator(const Generator&) = delete;
+    Generator& operator=(const Generator&) = delete;
+
+    void setProgressHandler(std::function<void(const Progress&)> handler) {
+        onProgress_ = std::move(handler);
+    }
+
+    // Generates until page `number` exists; false when the report ends before it, or when
+    // the generation was cancelled. Errors of pipelines and events propagate; the pages made
+    // before stay available.
+    bool ensurePage(int number);
+    // Generates every page (stops early only when cancelled).
+    void generateAll();
+    // Stops the generation at the end of the current step; nothing more is generated.
+    void cancel() { cancelled_ = true; }
+
+    bool isFinished() const { return complete_; }
+    bool isCancelled() const { return cancelled_; }
+    // Pages complete so far: the report's page count once finished.
+    int pageCount() const { return int(pages_.size()); }
+    Progress progress() const;
+
+    // Page `number`, generated if needed; nullptr when there is no such page.
+    std::shared_ptr<const Page> page(int number);
+
+    const Report& report() const { return report_; }
+    const PageSetup& pageSetup() const { return report_.layout().page; }
+    // The fonts the pages' text runs refer to.
+    const TextMetrics& metrics() const { return metrics_; }
+
+private:
+    struct CompiledElement;
+    struct CompiledBand;
+    struct CompiledChild;
+    struct Calc;
+    struct Snapshot;
+    class BandValues;
+    struct Restart {};
+
+    enum class Phase { NotStarted, Start, Rows, Summary, Done };
+
+    bool step();
+    void start();
+    void reset();
+    void compile();
+    void compileBand(CompiledBand& compiled, Band& band, Pipeline* pipeline, int childOf);
+    Pipeline* pipelineFor(const QString& name, const QString& where) const;
+    void resolveFields(CompiledBand& band);
+
+    void processRow();
+    void printBand(CompiledBand& band);
+    void printChild(CompiledElement& element, double ownHeight);
+    double buildBand(CompiledBand& band, Page& out, double dx, double dy);
+    QString textOf(CompiledElement& element, CompiledBand& band);
+    void buildText(const CompiledElement& element, const QString& text, Page& out, double dx, double dy);
+    double buildMemo(const CompiledElement& element, const QString& text, bool grows, Page& out, double dx,
+                     double dy);
+
+    void placeBlock(Page& block, double advance, double extent);
+    void keepTogetherOrBreak();
+    void newPage();
+    void finishPage();
+    void publishProgress();
+
+    void resetCalcs(int group);
+    void accumulate(const std::vector<int>& calcs);
+    QVariant calcValue(int calc) const;
+    QVariant named(const QString& name, Pipeline* pipeline) const;
+
+    Report& report_;
+    TextMetrics metrics_;
+    std::function<void(const Progress&)> onProgress_;
+    std::shared_ptr<bool> alive_;
+
+    Phase phase_ = Phase::NotStarted;
+    bool cancelled_ = false;
+    bool failed_ = false;
+    bool complete_ = false; // the last page was reached once: pageCount() is the total
+    int progressSent_ = -1;
+
+    // The layout, compiled at start.
+    std::unique_ptr<CompiledBand> title_, pageHeader_, detail_, summary_, pageFooter_;
+    std::vector<std::unique_ptr<CompiledBand>> groupHeaders_, groupFooters_;
+    std::vector<int> groupFields_;
+    std::vector<Calc> calcs_;
+    std::vector<int> mainCalcs_;
+    std::vector<int> childCalcs_;
+    QHash<QString, int> calcByName_;
+    mutable QHash<QString, QVariant> variables_;
+    Pipeline* main_ = nullptr;
+    int rowCount_ = 0;
+    QDateTime printed_;
+
+    // Position in the data: the row to print next, the first group level whose header it
+    // prints, and where each open group started (to start it again on a new page).
+    int row_ = 0;
+    int headerLevel_ = 0;
+    std::vector<Snapshot> open_;
+
+    // Pages: complete ones (null when dropped from the cache), the one being filled, the
+    // flow position on it and the lowest point anything reaches.
+    std::vector<std::shared_ptr<Page>> pages_;
+    std::shared_ptr<Page> current_;
+    int pagesMade_ = 0;
+    int lastAsked_ = 0;
+    double y_ = 0;
+    double floor_ = 0;
+    double bodyTop_ = 0;
+    double bodyBottom_ = 0;
+    Page scratch_{0, 0, 0}; // the block being placed
+    Page frame_{0, 0, 0};   // page header and footer
+};
+
+} // namespace fin081::report

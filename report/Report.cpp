@@ -1,0 +1,67 @@
+#include "Report.h"
+
+#include "Query.h"
+
+namespace fin081::report {
+
+Report::Report(Layout layout)
+    : layout_(std::move(layout)) {
+    layout_.nameBands();
+}
+
+Report::~Report() = default;
+
+Element& Report::element(const QString& name) {
+    if (Element* element = layout_.findElement(name))
+        return *element;
+    throw Error(QStringLiteral("The report \"%1\" has no element \"%2\".").arg(layout_.name, name));
+}
+
+Band& Report::band(const QString& name) {
+    layout_.nameBands();
+    if (Band* band = layout_.findBand(name))
+        return *band;
+    throw Error(QStringLiteral("The report \"%1\" has no band \"%2\".").arg(layout_.name, name));
+}
+
+void Report::setPipeline(const QString& name, db::Query& query) {
+    ownPipelines_.push_back(std::make_unique<QueryPipeline>(query));
+    pipelines_.insert(name.toUpper(), ownPipelines_.back().get());
+}
+
+void Report::setPipeline(const QString& name, Pipeline& pipeline) {
+    pipelines_.insert(name.toUpper(), &pipeline);
+}
+
+Pipeline* Report::pipeline(const QString& name) const {
+    return pipelines_.value(name.toUpper(), nullptr);
+}
+
+void Report::setBandBeforePrint(const QString& band, Event event) {
+    bandBefore_.insert(band.toUpper(), std::move(event));
+}
+
+void Report::setBandAfterPrint(const QString& band, Event event) {
+    bandAfter_.insert(band.toUpper(), std::move(event));
+}
+
+const Report::Event* Report::bandBeforePrint(const QString& band) const {
+    const auto it = bandBefore_.constFind(band.toUpper());
+    return it == bandBefore_.constEnd() ? nullptr : &*it;
+}
+
+const Report::Event* Report::bandAfterPrint(const QString& band) const {
+    const auto it = bandAfter_.constFind(band.toUpper());
+    return it == bandAfter_.constEnd() ? nullptr : &*it;
+}
+
+void Report::setCompute(const QString& element, Compute compute) {
+    computes_.insert(element.toUpper(), std::move(compute));
+}
+
+const Report::Compute* Report::compute(const QString& element) const {
+    const auto it = computes_.constFind(element.toUpper());
+    return it == computes_.constEnd() ? nullptr : &*it;
+}
+
+} // namespace fin081::report

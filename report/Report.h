@@ -1,0 +1,102 @@
+#pragma once
+
+#include "Layout.h"
+#include "Pipeline.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+namespace fin081::db {
+class Query;
+}
+
+namespace fin081::report {
+
+// A failure of the report engine itself: an unreadable layout, a pipeline or field that
+// does not exist, a page that cannot be written.
+class Error : public std::runtime_error {
+public:
+    explicit Error(const QString& message)
+        : std::runtime_error(message.toStdString())
+        , message_(message) {}
+    const QString& message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+// What a computed variable can read while its band prints: calculations and variables by
+// element name, fields of the band's pipeline by field name.
+class Values {
+public:
+    virtual ~Values() = default;
+    virtual QVariant value(const QString& name) const = 0;
+    double number(const QString& name) const { return value(name).toDouble(); }
+};
+
+// A layout brought to life: its pipelines, its events and callbacks, the output settings
+// the windows change before each run. The layout stays editable so that events can set
+// element texts, pictures, check marks and visibility while the report generates.
+class Report {
+public:
+    using Event = std::function<void()>;
+    using Compute = std::function<QVariant(const Values&)>;
+
+    explicit Report(Layout layout = {});
+    ~Report();
+    Report(const Report&) = delete;
+    Report& operator=(const Report&) = delete;
+
+    Layout& layout() { return layout_; }
+    const Layout& layout() const { return layout_; }
+    OutputSettings& output() { return layout_.output; }
+    const OutputSettings& output() const { return layout_.output; }
+
+    // The element or band of that name; throws Error when there is none.
+    Element& element(const QString& name);
+    Band& band(const QString& name);
+
+    // Pipelines by the names the layout uses. A query is wrapped; other pipelines are the
+    // caller's and must outlive the report.
+    void setPipeline(const QString& name, db::Query& query);
+    void setPipeline(const QString& name, Pipeline& pipeline);
+    Pipeline* pipeline(const QString& name) const;
+
+    // Events: the report's before-print runs at every start (before the pipelines open),
+    // its after-print when the last page is done; a band's before-print runs before each
+    // printing of the band (it may change its elements), its after-print after it.
+    void setBeforePrint(Event event) { beforePrint_ = std::move(event); }
+    void setAfterPrint(Event event) { afterPrint_ = std::move(event); }
+    void setBandBeforePrint(const QString& band, Event event);
+    void setBandAfterPrint(const QString& band, Event event);
+    const Event& beforePrint() const { return beforePrint_; }
+    const Event& afterPrint() const { return afterPrint_; }
+    const Event* bandBeforePrint(const QString& band) const;
+    const Event* bandAfterPrint(const QString& band) const;
+
+    // The value of a Variable element, computed when its band prints.
+    void setCompute(const QString& element, Compute compute);
+    const Compute* compute(const QString& element) const;
+
+    // The date and time that system variables print; invalid: the local clock at start.
+    // Windows pass the database server's time, as for every business "now".
+    void setPrintDateTime(const QDateTime& when) { printDateTime_ = when; }
+    const QDateTime& printDateTime() const { return printDateTime_; }
+
+private:
+    Layout layout_;
+    QHash<QString, Pipeline*> pipelines_; // upper-case name
+    std::vector<std::unique_ptr<Pipeline>> ownPipelines_;
+    Event beforePrint_;
+    Event afterPrint_;
+    QHash<QString, Event> bandBefore_;
+    QHash<QString, Event> bandAfter_;
+    QHash<QString, Compute> computes_;
+    QDateTime printDateTime_;
+};
+
+} // namespace fin081::report

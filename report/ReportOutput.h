@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Layout.h"
+
+#include <QString>
+
+class QPrinter;
+class QWidget;
+
+namespace fin081::report {
+
+class Generator;
+class Report;
+
+// The file name with "($MyDocuments)" replaced by the user's documents folder.
+QString expandFileName(const QString& fileName);
+
+// Sets the printer to the layout's paper and orientation, drawing from the paper's corner.
+void setUpPrinter(QPrinter& printer, const PageSetup& page);
+
+// Writes every page into a PDF file (fonts embedded). Throws Error when it cannot.
+void writePdf(Generator& generator, const QString& fileName);
+
+// Prints pages fromPage..toPage (from 1; toPage 0: to the end) on a printer already chosen,
+// with its copy count when the printer does not make the copies itself.
+void printPages(Generator& generator, QPrinter& printer, int fromPage = 1, int toPage = 0);
+
+enum class PrintOutcome { Printed, Cancelled };
+
+// Prints the report as its output settings say. "PDFFile" without the print dialog writes
+// the output file. Otherwise the print dialog, when switched on, chooses the printer, the
+// copies and the page range (and a PDF file, when printing to a file is allowed); without
+// the dialog the default printer prints everything. A generator that already made pages
+// (the preview's) is reused, so the printed pages are the pages shown.
+PrintOutcome print(Report& report, QWidget* parent = nullptr, Generator* generated = nullptr);
+
+} // namespace fin081::report

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Layout.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace fin081::report {
+
+// Fonts of a generation and their measures, taken once at a fixed logical resolution
+// (1/720 inch, whatever the output device), so that every device gets the same breaks.
+// Fonts are sized in pixels of that resolution; painters scale to their device.
+class TextMetrics {
+public:
+    static constexpr double kUnitsPerInch = 720.0;
+    static constexpr double kUnitsPerMm = kUnitsPerInch / 25.4;
+
+    TextMetrics();
+    ~TextMetrics();
+    TextMetrics(const TextMetrics&) = delete;
+    TextMetrics& operator=(const TextMetrics&) = delete;
+
+    // The font in logical pixels ("Arial" resolves to Liberation Sans through fontconfig).
+    static QFont makeFont(const FontSpec& spec);
+
+    // The index of a font, registered on first use.
+    int fontIndex(const FontSpec& spec);
+    int fontCount() const { return int(fonts_.size()); }
+    const FontSpec& spec(int font) const { return fonts_[size_t(font)]->spec; }
+
+    // Measures in millimetres.
+    double width(int font, QStringView text) const;
+    double ascent(int font) const { return fonts_[size_t(font)]->ascent; }
+    double lineHeight(int font) const { return fonts_[size_t(font)]->lineHeight; }
+
+    // Lines of a memo: breaks at line ends (empty lines are kept) and between words, never
+    // inside a word (a word wider than the box stands alone on its line).
+    QStringList wrap(int font, const QString& text, double width) const;
+
+private:
+    struct Font {
+        FontSpec spec;
+        QFont font;
+        std::unique_ptr<QFontMetricsF> metrics;
+        double ascent = 0;
+        double lineHeight = 0;
+        // Advances of the characters that numbers and codes are made of, which have no
+        // kerning in the fonts we ship; other texts go through the font metrics.
+        float simpleAdvance[128] = {};
+        bool simpleKnown[128] = {};
+        mutable QHash<QString, float> widths;
+    };
+    double slowWidth(const Font& font, QStringView text) const;
+    std::vector<std::unique_ptr<Font>> fonts_;
+    QImage device_;
+};
+
+} // namespace fin081::report
