@@ -158,6 +158,7 @@ void Generator::reset() {
     row_ = 0;
     headerLevel_ = 0;
     pagesMade_ = 0;
+    progressSent_ = 0;
 }
 
 bool Generator::step() {

@@ -109,7 +109,7 @@ private:
     bool cancelled_ = false;
     bool failed_ = false;
     bool complete_ = false; // the last page was reached once: pageCount() is the total
-    int progressSent_ = -1;
+    int progressSent_ = 0;
 
     // The layout, compiled at start.
     std::unique_ptr<CompiledBand> title_, pageHeader_, detail_, summary_, pageFooter_;

@@ -1,0 +1,826 @@
+// The report engine on small layouts over a real database: pages checked through their
+// display lists and through the PDF they make (pdftotext, pdfinfo, pdftoppm, pdffonts).
+#include "Database.h"
+#include "Query.h"
+#include "Session.h"
+#include "TestBackend.h"
+#include "report/Generator.h"
+#include "report/LayoutLoader.h"
+#include "report/Renderer.h"
+#include "report/ReportOutput.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace fin081;
+using namespace fin081::report;
+
+namespace {
+
+constexpr double kPtMm = 25.4 / 72.0;
+
+// --- Layout building blocks --------------------------------------------------------------
+
+Element label(const QString& text, double left, double top, double width = 0,
+              Alignment align = Alignment::Left) {
+    Element e;
+    e.kind = ElementKind::Label;
+    e.text = text;
+    e.left = left;
+    e.top = top;
+    e.width = width;
+    e.alignment = align;
+    return e;
+}
+
+Element field(const QString& name, double left, double top, double width, const QString& format = {},
+              Alignment align = Alignment::Left) {
+    Element e = label({}, left, top, width, align);
+    e.kind = ElementKind::DataText;
+    e.field = name;
+    e.format = format;
+    return e;
+}
+
+Element calc(const QString& name, CalcFunction function, const QString& fieldName, const QString& reset,
+             double left, double width) {
+    Element e = field(fieldName, left, 0.5, width, QStringLiteral("#,0.00;-#,0.00"), Alignment::Right);
+    e.kind = ElementKind::Calculation;
+    e.name = name;
+    e.function = function;
+    e.resetGroup = reset;
+    return e;
+}
+
+Element line(double top, double width = 190) {
+    Element e;
+    e.kind = ElementKind::Line;
+    e.top = top;
+    e.width = width;
+    return e;
+}
+
+Element pageNumber(double left, double top) {
+    Element e = label({}, left, top);
+    e.kind = ElementKind::System;
+    e.variable = SystemVariable::PageNumber;
+    return e;
+}
+
+// A4 portrait, margins 10: the body between header (20) and footer (8) is 249 mm, so a
+// page holds 49 rows of 5 mm.
+Layout listLayout(const QString& pipeline) {
+    Layout layout;
+    layout.name = QStringLiteral("Teste");
+    layout.page.margins = {10, 10, 10, 10};
+    layout.pipeline = pipeline;
+    layout.pageHeader.height = 20;
+    Element title = label(QStringLiteral("RELATORIO"), 0, 2);
+    title.font.size = 14;
+    title.font.bold = true;
+    layout.pageHeader.elements = {title, label(QStringLiteral("Grupo:"), 120, 3),
+                                  field(QStringLiteral("GRUPO"), 140, 3, 30), line(18)};
+    layout.detail.height = 5;
+    layout.detail.elements = {
+        field(QStringLiteral("ITEM"), 0, 0.5, 15, QStringLiteral("000"), Alignment::Right),
+        field(QStringLiteral("DESCRICAO"), 20, 0.5, 80),
+        field(QStringLiteral("VALOR"), 110, 0.5, 30, QStringLiteral("#,0.00;-#,0.00"), Alignment::Right)};
+    layout.summary.height = 8;
+    layout.summary.elements = {
+        label(QStringLiteral("TOTALGERAL"), 0, 1),
+        calc(QStringLiteral("total"), CalcFunction::Sum, QStringLiteral("VALOR"), {}, 110, 30)};
+    layout.pageFooter.height = 8;
+    layout.pageFooter.elements = {line(0.5), label(QStringLiteral("Página"), 150, 2), pageNumber(170, 2)};
+    return layout;
+}
+
+// --- Reading PDFs ------------------------------------------------------------------------
+
+QByteArray run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        qWarning() << program << arguments << process.readAllStandardError();
+        return {};
+    }
+    return process.readAllStandardOutput();
+}
+
+int pdfPageCount(const QString& pdf) {
+    const QString info = QString::fromUtf8(run(QStringLiteral("pdfinfo"), {pdf}));
+    const auto match = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+// The text of each page, each line with its runs of spaces made one.
+QList<QStringList> pdfLines(const QString& pdf) {
+    QList<QStringList> pages;
+    const QString text =
+        QString::fromUtf8(run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, "-"}));
+    const QStringList chunks = text.split(u'\f');
+    for (qsizetype i = 0; i + 1 < chunks.size() || (i < chunks.size() && !chunks[i].trimmed().isEmpty());
+         ++i) {
+        QStringList lines;
+        for (const QString& l : chunks[i].split(u'\n'))
+            if (!l.trimmed().isEmpty())
+                lines << l.simplified();
+        pages << lines;
+    }
+    return pages;
+}
+
+struct Word {
+    int page;
+    QRectF box; // mm
+    QString text;
+};
+
+std::vector<Word> pdfWords(const QString& pdf) {
+    std::vector<Word> words;
+    const QString html =
+        QString::fromUtf8(run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, "-"}));
+    static const QRegularExpression tag(
+        QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                       "yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    int page = 0;
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(0).startsWith(QLatin1String("<page"))) {
+            ++page;
+            continue;
+        }
+        const double x1 = m.captured(1).toDouble(), y1 = m.captured(2).toDouble();
+        const double x2 = m.captured(3).toDouble(), y2 = m.captured(4).toDouble();
+        words.push_back(
+            {page, QRectF(QPointF(x1 * kPtMm, y1 * kPtMm), QPointF(x2 * kPtMm, y2 * kPtMm)), m.captured(5)});
+    }
+    return words;
+}
+
+std::vector<Word> wordsOf(const std::vector<Word>& words, const QString& text) {
+    std::vector<Word> out;
+    for (const Word& w : words)
+        if (w.text == text)
+            out.push_back(w);
+    return out;
+}
+
+// Every text run of every page, in order.
+QStringList allTexts(Generator& generator) {
+    QStringList out;
+    for (int n = 1; generator.ensurePage(n); ++n)
+        out << generator.page(n)->allTexts();
+    return out;
+}
+
+// Where the page's rules are: the middle of each run of rows darkened across most of the width.
+QList<double> ruleRows(const QImage& image) {
+    QList<double> rules;
+    int runStart = -1;
+    for (int y = 0; y <= image.height(); ++y) {
+        int dark = 0;
+        for (int x = 0; y < image.height() && x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 160;
+        const bool rule = dark > image.width() * 3 / 4;
+        if (rule && runStart < 0)
+            runStart = y;
+        if (!rule && runStart >= 0) {
+            rules << (runStart + y - 1) / 2.0;
+            runStart = -1;
+        }
+    }
+    return rules;
+}
+
+} // namespace
+
+class TestReportEngine : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::ScratchDatabase> scratch;
+    std::unique_ptr<db::Session> session;
+    std::unique_ptr<db::Database> database;
+    QTemporaryDir dir;
+
+    bool postgres() const { return scratch->backend() == test::Backend::Postgres; }
+
+    void adminExec(const QString& sql) {
+        QSqlQuery q(QSqlDatabase::database(scratch->adminConnection(), false));
+        QVERIFY2(q.exec(sql), qPrintable(sql + q.lastError().text()));
+    }
+
+    void insert(const QString& caso, const QString& grupo, int item, const QString& descricao, double valor,
+                const QVariant& nota = {}) {
+        db::Query q(*database);
+        q.setText("insert into mov (caso, grupo, item, descricao, valor, nota)"
+                  " values (:caso, :grupo, :item, :descricao, :valor, :nota)");
+        q.param("caso").setString(caso);
+        q.param("grupo").setString(grupo);
+        q.param("item").setInteger(item);
+        q.param("descricao").setString(descricao);
+        q.param("valor").setFloat(valor);
+        if (nota.isNull())
+            q.param("nota").setNull(db::ParamType::String);
+        else
+            q.param("nota").setString(nota.toString());
+        q.exec();
+    }
+
+    std::unique_ptr<db::Query> movQuery(const QString& caso) {
+        auto q = std::make_unique<db::Query>(*database);
+        q->setText(
+            "select grupo, item, descricao, valor, nota from mov where caso = :caso order by grupo, item");
+        q->param("caso").setString(caso);
+        return q;
+    }
+
+    // Writes the report to a PDF of the temporary folder (kept in FIN081_REPORT_OUT if set).
+    QString writePdfOf(Generator& generator, const QString& name) {
+        const QString path = dir.filePath(name + QStringLiteral(".pdf"));
+        writePdf(generator, path);
+        const QString keep = qEnvironmentVariable("FIN081_REPORT_OUT");
+        if (!keep.isEmpty()) {
+            QDir().mkpath(keep);
+            QFile::remove(keep + u'/' + name + QStringLiteral(".pdf"));
+            QFile::copy(path, keep + u'/' + name + QStringLiteral(".pdf"));
+        }
+        return path;
+    }
+
+private slots:
+    void initTestCase() {
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        QVERIFY(dir.isValid());
+        FIN081_SCRATCH_OR_SKIP(scratch);
+        adminExec(postgres() ? "create table mov (caso varchar(20), grupo varchar(10), item bigint,"
+                               " descricao varchar(60), valor numeric(15,2), nota text)"
+                             : "create table mov (caso VARCHAR(20), grupo VARCHAR(10), item INTEGER,"
+                               " descricao VARCHAR(60), valor NUMBER, nota CLOB)");
+        adminExec(postgres()
+                      ? "create table doc (chave bigint, seq bigint, doc varchar(40), valor numeric(15,2))"
+                      : "create table doc (chave INTEGER, seq INTEGER, doc VARCHAR(40), valor NUMBER)");
+        session = std::make_unique<db::Session>();
+        database = std::make_unique<db::Database>("Data_Base", *session);
+        database->attach(scratch->adminConnection());
+
+        QSqlDatabase admin = QSqlDatabase::database(scratch->adminConnection(), false);
+        QVERIFY(admin.transaction());
+        for (int i = 1; i <= 120; ++i)
+            insert("paginas", QStringLiteral("G%1").arg((i - 1) / 40 + 1), i,
+                   QStringLiteral("Linha%1").arg(i), i * 1.5);
+        const std::pair<const char*, int> groups[] = {{"A", 30}, {"B", 30}, {"C", 120}};
+        int item = 0;
+        for (const auto& [grupo, count] : groups)
+            for (int i = 0; i < count; ++i, ++item)
+                insert("quebra", grupo, item + 1, QStringLiteral("Item%1").arg(item + 1), 1);
+        const QString longText = QStringList(24, QStringLiteral("palavra")).join(u' ');
+        insert("memo", "M", 1, "Um", 0, QStringLiteral("Primeira linha\n\nTerceira linha\n") + longText);
+        insert("memo", "M", 2, "Dois", 0, QStringLiteral("Curta"));
+        insert("memo", "M", 3, "Tres", 0);
+        const std::tuple<const char*, int, double> values[] = {{"X", 1, 10.5}, {"X", 2, 20.25}, {"X", 3, -3},
+                                                               {"Y", 4, 100},  {"Y", 5, 0.75},  {"Z", 6, -50},
+                                                               {"Z", 7, -60}};
+        for (const auto& [grupo, i, valor] : values)
+            insert("calc", grupo, i, QStringLiteral("Calc%1").arg(i), valor);
+        for (int chave = 1; chave <= 4; ++chave)
+            insert("filho", "F", chave, QStringLiteral("Titulo-%1").arg(chave), chave);
+        auto doc = [&](int chave, int seq, double valor) {
+            QSqlQuery q(admin);
+            q.prepare("insert into doc (chave, seq, doc, valor) values (?, ?, ?, ?)");
+            q.addBindValue(chave);
+            q.addBindValue(seq);
+            q.addBindValue(QStringLiteral("DOC-%1-%2").arg(chave).arg(seq));
+            q.addBindValue(valor);
+            QVERIFY(q.exec());
+        };
+        doc(1, 1, 11);
+        doc(1, 2, 12.5);
+        doc(3, 1, 31);
+        doc(3, 2, 32);
+        doc(3, 3, 33);
+        for (int seq = 1; seq <= 70; ++seq)
+            doc(4, seq, 1);
+        QVERIFY(admin.commit());
+    }
+
+    void cleanupTestCase() {
+        database.reset();
+        scratch.reset();
+    }
+
+    // Header and footer on every page, the summary once at the end, every row once in order;
+    // the header's field shows the row that starts the page.
+    void headerFooterEveryPageSummaryOnce() {
+        auto query = movQuery("paginas");
+        Report report(listLayout("movimento"));
+        report.setPipeline("movimento", *query);
+        Generator generator(report);
+        const QString pdf = writePdfOf(generator, "pages");
+
+        QCOMPARE(generator.pageCount(), 3); // 49 + 49 + 22 rows
+        QCOMPARE(pdfPageCount(pdf), 3);
+        const QStringList headerGroups{"G1", "G2", "G3"};
+        const QList<QStringList> lines = pdfLines(pdf);
+        QCOMPARE(lines.size(), 3);
+        QStringList rows;
+        for (int n = 1; n <= 3; ++n) {
+            const auto page = generator.page(n);
+            QCOMPARE(page->find("RELATORIO").size(), size_t(1));
+            QCOMPARE(page->find(QString::number(n)).size(), size_t(1));
+            QCOMPARE(page->find(headerGroups[n - 1]).size(), size_t(1));
+            QCOMPARE(page->find("TOTALGERAL").size(), size_t(n == 3 ? 1 : 0));
+            const QStringList& text = lines[n - 1];
+            QCOMPARE(text.first(), QStringLiteral("RELATORIO Grupo: %1").arg(headerGroups[n - 1]));
+            QCOMPARE(text.last(), QStringLiteral("Página %1").arg(n));
+            QCOMPARE(text.filter("TOTALGERAL").size(), n == 3 ? 1 : 0);
+            for (const QString& l : text)
+                if (l.contains("Linha"))
+                    rows << l;
+        }
+        QCOMPARE(rows.size(), 120);
+        for (int i = 1; i <= 120; ++i)
+            QCOMPARE(rows[i - 1], QStringLiteral("%1 Linha%2 %3")
+                                      .arg(i, 3, 10, QChar(u'0'))
+                                      .arg(i)
+                                      .arg(QLocale().toString(i * 1.5, 'f', 2)));
+        QVERIFY(lines[2].contains(QStringLiteral("TOTALGERAL 10.890,00")));
+
+        // Positions: the first row sits right under the header, the footer at the page's foot.
+        const auto words = pdfWords(pdf);
+        const auto first = wordsOf(words, "Linha1");
+        QCOMPARE(first.size(), size_t(1));
+        QVERIFY(qAbs(first[0].box.left() - 30) < 0.3);
+        QVERIFY(first[0].box.top() > 30 && first[0].box.top() < 31.5);
+        const auto footers = wordsOf(words, "Página");
+        QCOMPARE(footers.size(), size_t(3));
+        for (const Word& w : footers)
+            QVERIFY2(w.box.top() > 297 - 10 - 8 + 1 && w.box.bottom() < 297 - 10,
+                     qPrintable(QString::number(w.box.top())));
+        // Right-aligned amounts end at the box's right edge (110 + 30 from the margin 10).
+        for (const Word& w : wordsOf(words, "1,50"))
+            QVERIFY(qAbs(w.box.right() - 150) < 0.3);
+    }
+
+    // A group that keeps together and no longer fits starts on a new page; one taller than a
+    // page still starts on a new page and then breaks across pages.
+    void keepTogether_data() {
+        QTest::addColumn<bool>("keep");
+        QTest::addColumn<QList<int>>("groupPages");
+        QTest::newRow("keep together") << true << QList<int>{1, 2, 3};
+        QTest::newRow("flowing") << false << QList<int>{1, 1, 2};
+    }
+
+    void keepTogether() {
+        QFETCH(bool, keep);
+        QFETCH(QList<int>, groupPages);
+        auto query = movQuery("quebra");
+        Layout layout = listLayout("movimento");
+        Group group;
+        group.name = "grupo";
+        group.field = "GRUPO";
+        group.keepTogether = keep;
+        group.header.height = 8;
+        group.header.elements = {label("Grupo", 0, 2), field("GRUPO", 15, 2, 20)};
+        group.footer.height = 6;
+        group.footer.elements = {label("Subtotal", 0, 0.5),
+                                 calc("sub", CalcFunction::Sum, "VALOR", "grupo", 110, 30)};
+        layout.groups = {group};
+        Report report(layout);
+        report.setPipeline("movimento", *query);
+        Generator generator(report);
+        const QString pdf = writePdfOf(generator, keep ? "keep" : "flow");
+
+        // Every item exactly once, in order (nothing printed twice when a group moved).
+        QStringList items = allTexts(generator).filter(QRegularExpression("^Item\\d+$"));
+        QCOMPARE(items.size(), 180);
+        for (int i = 0; i < 180; ++i)
+            QCOMPARE(items[i], QStringLiteral("Item%1").arg(i + 1));
+
+        const auto words = pdfWords(pdf);
+        const auto headers = wordsOf(words, "Grupo");
+        QCOMPARE(headers.size(), size_t(3));
+        const double bodyTop = 10 + 20;
+        for (int g = 0; g < 3; ++g) {
+            QCOMPARE(headers[size_t(g)].page, groupPages[g]);
+            if (keep) // a moved group starts at the top of the body
+                QVERIFY(g == 0 || qAbs(headers[size_t(g)].box.top() - (bodyTop + 2)) < 1.0);
+        }
+        // Subtotals per group: 30, 30, 120.
+        const auto subtotals = wordsOf(words, "Subtotal");
+        QCOMPARE(subtotals.size(), size_t(3));
+        QList<QStringList> lines = pdfLines(pdf);
+        QStringList all;
+        for (const auto& page : lines)
+            all << page;
+        QCOMPARE(all.filter("Subtotal"),
+                 (QStringList{"Subtotal 30,00", "Subtotal 30,00", "Subtotal 120,00"}));
+        QCOMPARE(pdfPageCount(pdf), generator.pageCount());
+        QCOMPARE(generator.pageCount(), keep ? 5 : 4);
+    }
+
+    // A memo wraps at words, keeps its empty lines, grows its band and pushes the next band.
+    void memoGrowsBand() {
+        auto query = movQuery("memo");
+        Layout layout = listLayout("movimento");
+        Element memo = field("NOTA", 40, 0.5, 60);
+        memo.kind = ElementKind::Memo;
+        memo.height = 4;
+        layout.detail.growsWithContent = true;
+        layout.detail.elements = {field("DESCRICAO", 0, 0.5, 30), memo};
+        Report report(layout);
+        report.setPipeline("movimento", *query);
+        Generator generator(report);
+        const QString pdf = writePdfOf(generator, "memo");
+
+        const auto page = generator.page(1);
+        const double lineHeight = generator.metrics().lineHeight(page->find("Primeira linha")[0]->font);
+        const TextRun* one = page->find("Um")[0];
+        const TextRun* first = page->find("Primeira linha")[0];
+        const TextRun* third = page->find("Terceira linha")[0];
+        QCOMPARE(first->baseline, one->baseline);
+        QVERIFY(qAbs(third->baseline - first->baseline - 2 * lineHeight) < 1e-3); // the empty line stays
+        QStringList wrapped;
+        float last = third->baseline;
+        for (const TextRun& run : page->texts()) {
+            if (!page->text(run).startsWith(u"palavra"))
+                continue;
+            QVERIFY(run.width <= 60.0f + 1e-3f);
+            QVERIFY(run.baseline > last);
+            last = run.baseline;
+            wrapped << page->text(run).toString();
+        }
+        QVERIFY(wrapped.size() >= 3);
+        QCOMPARE(wrapped.join(u' ').split(u' ').size(), 24); // no word was cut
+        for (const QString& l : wrapped)
+            QVERIFY(QRegularExpression("^palavra( palavra)*$").match(l).hasMatch());
+        // The next row starts below the memo's last line; a short memo leaves the band as is.
+        const TextRun* two = page->find("Dois")[0];
+        const TextRun* three = page->find("Tres")[0];
+        QVERIFY(two->baseline >= last + lineHeight - 1e-3);
+        QVERIFY(qAbs(three->baseline - two->baseline - 5) < 1e-3);
+
+        // The PDF shows the same.
+        const auto words = pdfWords(pdf);
+        const auto palavra = wordsOf(words, "palavra");
+        QCOMPARE(palavra.size(), size_t(24));
+        double lastBottom = 0;
+        for (const Word& w : palavra) {
+            QVERIFY(w.box.left() >= 50 - 0.1 && w.box.right() <= 110 + 0.1);
+            lastBottom = std::max(lastBottom, w.box.bottom());
+        }
+        QVERIFY(wordsOf(words, "Dois")[0].box.top() >= lastBottom - 0.5);
+    }
+
+    // Sums, maxima and counts restart at each group; the summary's run over everything; a
+    // computed variable reads the calculations beside it.
+    void calculationsPerGroup() {
+        auto query = movQuery("calc");
+        Layout layout = listLayout("movimento");
+        Group group;
+        group.name = "grupo";
+        group.field = "GRUPO";
+        group.footer.height = 6;
+        Element count = calc("qtd", CalcFunction::Count, {}, "grupo", 150, 10);
+        count.format = "0";
+        Element balance = calc("saldo", CalcFunction::Sum, {}, {}, 165, 25);
+        balance.kind = ElementKind::Variable;
+        balance.format = "#,0.00;(#,0.00)";
+        group.footer.elements = {label("Total", 0, 0.5),
+                                 field("GRUPO", 12, 0.5, 10),
+                                 calc("soma", CalcFunction::Sum, "VALOR", "grupo", 60, 25),
+                                 calc("maximo", CalcFunction::Max, "VALOR", "grupo", 110, 30),
+                                 count,
+                                 balance};
+        layout.groups = {group};
+        layout.summary.elements.push_back(calc("maior", CalcFunction::Max, "VALOR", {}, 150, 30));
+        Report report(layout);
+        report.setPipeline("movimento", *query);
+        report.setCompute("saldo", [](const Values& v) { return v.number("soma") - v.number("maximo"); });
+        Generator generator(report);
+        const QString pdf = writePdfOf(generator, "calc");
+
+        QStringList totals;
+        for (const QStringList& page : pdfLines(pdf))
+            totals << page.filter(QRegularExpression("^(Total|TOTALGERAL) "));
+        QCOMPARE(totals, (QStringList{"Total X 27,75 20,25 3 7,50", "Total Y 100,75 100,00 2 0,75",
+                                      "Total Z -110,00 -50,00 2 (60,00)", "TOTALGERAL 18,50 100,00"}));
+    }
+
+    // A child report prints inside the detail band over its own query, which the band's event
+    // binds and reopens for each row; its rows flow onto the next page when they must.
+    void childReportInsideBand() {
+        auto query = movQuery("filho");
+        int mainOpens = 0, childOpens = 0;
+        query->setBeforeOpen([&](db::Query&) { ++mainOpens; });
+        db::Query docs(*database);
+        docs.setText("select doc, valor from doc where chave = :chave order by seq");
+        docs.setBeforeOpen([&](db::Query&) { ++childOpens; });
+
+        Layout layout = listLayout("movimento");
+        ChildLayout child;
+        child.pipeline = "docs";
+        child.title.height = 0.5;
+        child.detail.height = 4;
+        child.detail.elements = {field("DOC", 100, 0, 40),
+                                 field("VALOR", 150, 0, 25, "#,0.00", Alignment::Right)};
+        child.summary.height = 5;
+        Element subtotal = calc("subtotal", CalcFunction::Sum, "VALOR", {}, 150, 25);
+        subtotal.top = 0;
+        child.summary.elements = {label("Subtotal", 100, 0), subtotal};
+        Element sub;
+        sub.kind = ElementKind::ChildReport;
+        sub.name = "documentos";
+        sub.width = 190;
+        sub.child = child;
+        layout.detail.height = 5;
+        layout.detail.elements = {field("DESCRICAO", 0, 0.5, 40), sub};
+        Report report(layout);
+        report.setPipeline("movimento", *query);
+        report.setPipeline("docs", docs);
+        report.setBandBeforePrint("detail", [&] {
+            docs.close();
+            docs.param("chave").setFloat(query->field("ITEM").asFloat());
+            docs.open();
+        });
+        Generator generator(report);
+        const QString pdf = writePdfOf(generator, "child");
+
+        QCOMPARE(mainOpens, 1);
+        QCOMPARE(childOpens, 4);
+        const QList<QStringList> lines = pdfLines(pdf);
+        QCOMPARE(generator.pageCount(), 2);
+        QCOMPARE(lines.size(), 2);
+        const QStringList& one = lines[0];
+        // The title's line carries its first document; an empty child prints its summary only.
+        const qsizetype t1 = one.indexOf("Titulo-1 DOC-1-1 11,00");
+        QVERIFY2(t1 > 0, qPrintable(one.join('\n')));
+        QCOMPARE(one.mid(t1, 6),
+                 (QStringList{"Titulo-1 DOC-1-1 11,00", "DOC-1-2 12,50", "Subtotal 23,50",
+                              "Titulo-2 Subtotal 0,00", "Titulo-3 DOC-3-1 31,00", "DOC-3-2 32,00"}));
+        // Seventy documents of the fourth title go on across the page break, after the header.
+        QCOMPARE(lines[1].first(), QString("RELATORIO Grupo: F"));
+        QVERIFY(lines[1].contains("DOC-4-70 1,00"));
+        QVERIFY(lines[1].contains("Subtotal 70,00"));
+        QStringList docs4;
+        for (const auto& page : lines)
+            docs4 << page.filter(QRegularExpression("^(Titulo-4 )?DOC-4-"));
+        QCOMPARE(docs4.size(), 70);
+        QVERIFY(lines[1].indexOf("Subtotal 70,00") > lines[1].indexOf("DOC-4-70 1,00"));
+    }
+
+    // The first page exists before the rest; progress is reported per page; cancelling stops
+    // cleanly; a generator destroyed from its own progress handler stops at once.
+    void pagesOnDemand() {
+        db::Query numbers(*database);
+        numbers.setText(
+            "with recursive n(i) as (select 1 union all select i + 1 from n where i < 2000)"
+            " select 'N' as grupo, i as item, 'Linha' || i as descricao, i * 1.0 as valor from n");
+        Report report(listLayout("numeros"));
+        report.setPipeline("numeros", numbers);
+
+        Generator generator(report);
+        std::vector<Progress> seen;
+        generator.setProgressHandler([&](const Progress& p) {
+            seen.push_back(p);
+            if (p.pages == 3)
+                generator.cancel();
+        });
+        QVERIFY(generator.ensurePage(1));
+        QCOMPARE(generator.pageCount(), 1);
+        QVERIFY(!generator.isFinished());
+        QCOMPARE(seen.size(), size_t(1));
+        QCOMPARE(seen[0].rowCount, 2000);
+        QVERIFY(seen[0].rows >= 49 && seen[0].rows <= 50);
+        generator.generateAll();
+        QVERIFY(generator.isCancelled());
+        QCOMPARE(generator.pageCount(), 3);
+        QVERIFY(!generator.ensurePage(4));
+
+        auto doomed = std::make_unique<Generator>(report);
+        doomed->setProgressHandler([&](const Progress&) { doomed.reset(); });
+        QVERIFY(!doomed->ensurePage(5));
+        QVERIFY(!doomed);
+
+        // Without the page cache, an old page is made again, the same as before.
+        report.output().cachePages = false;
+        Generator uncached(report);
+        QVERIFY(uncached.ensurePage(10));
+        const QStringList tenth = uncached.page(10)->allTexts();
+        const QStringList first = uncached.page(1)->allTexts();
+        QVERIFY(first.contains("Linha1"));
+        QCOMPARE(uncached.page(10)->allTexts(), tenth);
+        uncached.generateAll();
+        QCOMPARE(uncached.pageCount(), 41); // 2000 rows, 49 a page
+        QVERIFY(uncached.isFinished());
+    }
+
+    // The screen image, the PDF writer and the printer give the same page.
+    void sameOnEveryDevice() {
+        auto query = movQuery("paginas");
+        Report report(listLayout("movimento"));
+        report.setPipeline("movimento", *query);
+        Generator generator(report);
+        const QString pdf = writePdfOf(generator, "devices");
+
+        // The printer (printing to a PDF file) with a page range.
+        QPrinter printer(QPrinter::HighResolution);
+        setUpPrinter(printer, report.layout().page);
+        const QString printed = dir.filePath("printed.pdf");
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        printPages(generator, printer, 2, 3);
+        QCOMPARE(pdfPageCount(printed), 2);
+        const auto written = pdfWords(pdf);
+        const auto fromPrinter = pdfWords(printed);
+        std::vector<Word> pagesTwoThree;
+        for (const Word& w : written)
+            if (w.page >= 2)
+                pagesTwoThree.push_back(w);
+        QCOMPARE(fromPrinter.size(), pagesTwoThree.size());
+        for (size_t i = 0; i < fromPrinter.size(); ++i) {
+            QCOMPARE(fromPrinter[i].text, pagesTwoThree[i].text);
+            QVERIFY(qAbs(fromPrinter[i].box.left() - pagesTwoThree[i].box.left()) < 0.05);
+            QVERIFY(qAbs(fromPrinter[i].box.top() - pagesTwoThree[i].box.top()) < 0.05);
+        }
+
+        // The viewer's image: the rules and the ink fall on the same pixels as the PDF's.
+        const double dpi = 127; // 5 pixels a millimetre
+        const QImage screen = Renderer(generator).pageImage(1, dpi / 25.4);
+        run("pdftoppm",
+            {"-r", QString::number(dpi), "-scale-to-x", QString::number(screen.width()), "-scale-to-y",
+             QString::number(screen.height()), "-f", "1", "-l", "1", "-png", pdf, dir.filePath("page")});
+        QImage paper(dir.filePath("page-1.png"));
+        QVERIFY(!paper.isNull());
+        QCOMPARE(screen.size(), paper.size());
+        const QList<double> screenRules = ruleRows(screen), paperRules = ruleRows(paper);
+        QVERIFY(!paperRules.isEmpty());
+        QCOMPARE(screenRules.size(), paperRules.size());
+        for (qsizetype i = 0; i < paperRules.size(); ++i)
+            QVERIFY(qAbs(screenRules[i] - paperRules[i]) <= 1);
+        auto ink = [](const QImage& image) {
+            QRect box;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (qGray(image.pixel(x, y)) < 128)
+                        box |= QRect(x, y, 1, 1);
+            return box;
+        };
+        const QRect a = ink(screen), b = ink(paper);
+        QVERIFY2((a.topLeft() - b.topLeft()).manhattanLength() <= 3 &&
+                     (a.bottomRight() - b.bottomRight()).manhattanLength() <= 3,
+                 qPrintable(QString("%1,%2 %3x%4 / %5,%6 %7x%8")
+                                .arg(a.x())
+                                .arg(a.y())
+                                .arg(a.width())
+                                .arg(a.height())
+                                .arg(b.x())
+                                .arg(b.y())
+                                .arg(b.width())
+                                .arg(b.height())));
+    }
+
+    // "PDFFile" without the print dialog writes the report's file; its fonts are embedded.
+    void pdfFileDevice() {
+        auto query = movQuery("paginas");
+        Report report(listLayout("movimento"));
+        report.setPipeline("movimento", *query);
+        report.output().deviceType = "PDFFile";
+        report.output().showPrintDialog = false;
+        report.output().fileName = dir.filePath("saida/../relatorio.pdf");
+        QCOMPARE(print(report), PrintOutcome::Printed);
+        const QString pdf = dir.filePath("relatorio.pdf");
+        QCOMPARE(pdfPageCount(pdf), 3);
+        const QStringList fonts = QString::fromUtf8(run("pdffonts", {pdf})).split(u'\n').mid(2);
+        QVERIFY(fonts.filter("LiberationSans").size() >= 2); // regular and bold
+        for (const QString& f : fonts)
+            if (!f.trimmed().isEmpty())
+                QVERIFY2(f.simplified().split(u' ').mid(2).contains("yes"), qPrintable(f));
+        QCOMPARE(expandFileName("($MyDocuments)\\Report.pdf").endsWith("/Report.pdf"), true);
+        QVERIFY(!expandFileName("($MyDocuments)\\Report.pdf").contains("($"));
+    }
+
+    // A layout read from JSON generates like one built in code.
+    void layoutFromJson() {
+        const QByteArray json = R"({
+            "name": "Lista",
+            "page": {"paper": "A4", "orientation": "landscape", "margins": {"top": 10, "left": 10, "right": 10, "bottom": 10}},
+            "output": {"device": "Screen", "cachePages": false},
+            "pipeline": "movimento",
+            "font": {"family": "Arial", "size": 9},
+            "bands": {
+                "pageHeader": {"height": 12, "elements": [
+                    {"type": "label", "text": "LISTA", "left": 0, "top": 0, "width": "full", "align": "center",
+                     "font": {"size": 14, "bold": true}},
+                    {"type": "checkbox", "name": "marca", "left": 0, "top": 6, "width": 4, "checked": true},
+                    {"type": "box", "left": 250, "top": 6, "width": 20, "height": 5, "fill": "#d7d7d7", "border": false},
+                    {"type": "line", "left": 0, "top": 11.5, "width": "full", "thickness": 0.75}]},
+                "detail": {"height": 5, "elements": [
+                    {"type": "text", "field": "DESCRICAO", "left": 0, "top": 0, "width": 40},
+                    {"type": "text", "field": "VALOR", "format": "#,0.00;-#,0.00", "left": 50, "top": 0, "width": 30, "align": "right"}]},
+                "summary": {"height": 6, "elements": [
+                    {"type": "calc", "function": "count", "format": "Total:,0", "left": 0, "top": 0, "width": 40}]},
+                "pageFooter": {"height": 6, "elements": [
+                    {"type": "system", "variable": "printDateTime", "left": 0, "top": 0},
+                    {"type": "system", "variable": "pageNumber", "left": 260, "top": 0, "width": 10, "align": "right"}]}
+            }
+        })";
+        Layout layout = LayoutLoader::fromJson(json, "lista.json");
+        QCOMPARE(layout.page.width(), 297.0);
+        QCOMPARE(layout.pageHeader.elements[3].width, 277.0);
+        QVERIFY(!layout.output.cachePages);
+        auto query = movQuery("calc");
+        Report report(layout);
+        report.setPipeline("movimento", *query);
+        report.setPrintDateTime(QDateTime(QDate(2024, 3, 5), QTime(14, 7)));
+        Generator generator(report);
+        const QString pdf = writePdfOf(generator, "json");
+        const QStringList lines = pdfLines(pdf).value(0);
+        QCOMPARE(lines.first(), QString("LISTA"));
+        QVERIFY(lines.contains("Calc1 10,50"));
+        QVERIFY(lines.contains("Total:7"));
+        QCOMPARE(lines.last(), QString("05/03/2024 14:07 1"));
+        const auto words = pdfWords(pdf);
+        const Word lista = wordsOf(words, "LISTA").at(0);
+        QVERIFY(qAbs(lista.box.center().x() - 297.0 / 2) < 0.3);
+
+        // Loading the same from a file.
+        const QString path = dir.filePath("lista.json");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(json);
+        file.close();
+        QCOMPARE(LayoutLoader::load(path).detail.elements.size(), size_t(2));
+    }
+
+    void layoutErrors_data() {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("syntax") << QByteArray("{\n  \"name\": \"x\",\n  \"page\" {}\n}")
+                                << "bad.json: line 3, column 11: missing name separator";
+        QTest::newRow("not an object") << QByteArray("[]") << "bad.json: a layout is a JSON object";
+        QTest::newRow("unknown key")
+            << QByteArray(R"({"bands": {"detail": {"elements": [{"type": "label", "colour": "red"}]}}})")
+            << "bad.json: $.bands.detail.elements[0].colour: unknown key";
+        QTest::newRow("wrong type") << QByteArray(R"({"bands": {"detail": {"height": "5"}}})")
+                                    << "bad.json: $.bands.detail.height: expected a number";
+        QTest::newRow("unknown element")
+            << QByteArray(R"({"bands": {"title": {"elements": [{"type": "barcode"}]}}})")
+            << "bad.json: $.bands.title.elements[0].type: \"barcode\" is not one of label, text, memo, line, "
+               "box, "
+               "image, checkbox, calc, variable, system, child";
+        QTest::newRow("field missing")
+            << QByteArray(R"({"bands": {"detail": {"elements": [{"type": "text"}]}}})")
+            << "bad.json: $.bands.detail.elements[0].field: missing";
+        QTest::newRow("bad colour")
+            << QByteArray(R"({"bands": {"detail": {"elements": [{"type": "box", "fill": "greyish"}]}}})")
+            << "bad.json: $.bands.detail.elements[0].fill: \"greyish\" is not a colour";
+        QTest::newRow("unknown reset group")
+            << QByteArray(
+                   R"({"bands": {"summary": {"elements": [{"type": "calc", "name": "s", "field": "V", "resetGroup": "g"}]}}})")
+            << "bad.json: the calculation \"s\" resets at the unknown group \"g\"";
+        QTest::newRow("no room") << QByteArray(R"({"page": {"margins": {"left": 150, "right": 70}}})")
+                                 << "bad.json: $.page: the margins leave no room on the paper";
+    }
+
+    void layoutErrors() {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, message);
+        try {
+            LayoutLoader::fromJson(json, "bad.json");
+            QFAIL("no error");
+        } catch (const Error& e) {
+            QCOMPARE(e.message(), message);
+        }
+    }
+
+    // A field the pipeline lacks is named in the error.
+    void unknownField() {
+        auto query = movQuery("calc");
+        Layout layout = listLayout("movimento");
+        layout.detail.elements.push_back(field("INEXISTENTE", 0, 0, 10));
+        layout.detail.elements.back().name = "campo";
+        Report report(layout);
+        report.setPipeline("movimento", *query);
+        Generator generator(report);
+        QVERIFY_THROWS_EXCEPTION(Error, generator.ensurePage(1));
+        Report unbound(listLayout("ausente"));
+        Generator other(unbound);
+        try {
+            other.ensurePage(1);
+            QFAIL("no error");
+        } catch (const Error& e) {
+            QCOMPARE(e.message(),
+                     QString("The report \"Teste\" has no pipeline \"ausente\" (used by the report)."));
+        }
+    }
+};
+
+QTEST_MAIN(TestReportEngine)
+#include "tst_report_engine.moc"
