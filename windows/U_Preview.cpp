@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -153,9 +154,7 @@ TF_Preview::TF_Preview(QWidget* owner)
     setTabOrder(NumEdit1, AdrockComboBox1);
 }
 
-TF_Preview::~TF_Preview() {
-    ppViewer1->setSource(nullptr);
-}
+TF_Preview::~TF_Preview() = default;
 
 void TF_Preview::buildToolBar() {
     ToolBar1 = new ToolBarStrip(this);
@@ -222,6 +221,12 @@ void TF_Preview::buildToolBar() {
 void TF_Preview::Execute(ui::PageSource& report, std::function<void()> print) {
     report_ = &report;
     ppViewer1->setPrintHandler(std::move(print));
+    // The report is the caller's: let go of it however the showing ends.
+    const auto letGo = qScopeGuard([this] {
+        ppViewer1->setSource(nullptr);
+        ppViewer1->setPrintHandler({});
+        report_ = nullptr;
+    });
     setWindowState(windowState() | Qt::WindowMaximized);
     exec();
 }
@@ -354,6 +359,12 @@ bool TF_Preview::eventFilter(QObject* watched, QEvent* event) {
         guarded(this, [&] { NumEdit1KeyDown(NumEdit1, key->key(), key->modifiers() & ~Qt::KeypadModifier); });
     }
     return ui::TForm::eventFilter(watched, event); // the key goes on to the box
+}
+
+void TF_Preview::closeEvent(QCloseEvent* event) {
+    if (ui::PageSource* source = ppViewer1->source())
+        source->cancel();
+    ui::TForm::closeEvent(event);
 }
 
 void TF_Preview::contextMenuEvent(QContextMenuEvent* event) {

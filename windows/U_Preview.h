@@ -72,6 +72,8 @@ protected:
     void B_SairClick(QObject* Sender);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Closing while pages are being made stops making them.
+    void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
