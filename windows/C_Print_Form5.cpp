@@ -1,5 +1,9 @@
 #include "C_Print_Form5.h"
 
+#include "U_Preview.h"
+#include "report/ReportOutput.h"
+#include "report/ReportPageSource.h"
+
 #include "connection/LanguageDispatcher.h"
 #include "library/Application.h"
 #include "ui/ActiveControl.h"
@@ -140,11 +144,17 @@ void TF_Print_Form5::ToolButton6Click(QObject*) {
     close();
 }
 
-void TF_Print_Form5::Preview(QObject* Sender, report::Layout* Report) {
-    runPreview(Sender, Report);
+void TF_Print_Form5::Preview(QObject*, report::Report* Report) {
+    F_Preview = TApplication::instance() ? TApplication::instance()->createForm<TF_Preview>()
+                                         : new TF_Preview(nullptr);
+    // Released once control is back in the event loop, however the showing ends.
+    const auto release = qScopeGuard([] {
+        if (F_Preview)
+            F_Preview->deleteLater();
+    });
+    report::ReportPageSource pages(*Report);
+    F_Preview->Execute(pages, [&pages, Report] { report::print(*Report, F_Preview, &pages.generator()); });
 }
-
-void TF_Print_Form5::runPreview(QObject*, report::Layout*) {}
 
 void TF_Print_Form5::applyLanguage(int language) {
     if (language < 1 || language > 3)

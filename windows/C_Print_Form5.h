@@ -17,7 +17,7 @@ namespace db {
 class Query;
 }
 namespace report {
-class Layout;
+class Report;
 }
 namespace ui {
 class TSpeedButton;
@@ -33,8 +33,9 @@ public:
     explicit TF_Print_Form5(QWidget* parent = nullptr, LanguageDispatcher* dispatcher = nullptr);
     ~TF_Print_Form5() override;
 
-    // Shows the report layout in the preview window; Sender is not used.
-    virtual void Preview(QObject* Sender, report::Layout* Report);
+    // Shows the report in the preview window, modally; Sender is not used. The preview
+    // window is released afterwards, also when showing fails.
+    void Preview(QObject* Sender, report::Report* Report);
 
     // The language the texts are in: 1 Portuguese, 2 Spanish, 3 English.
     int language() const { return language_; }
@@ -68,9 +69,6 @@ protected:
     void FormKeyPress(QObject* Sender, QChar& Key) override;
     void B_ConfiguraClick(QObject* Sender);
     void ToolButton6Click(QObject* Sender);
-
-    // Where Preview hands the layout to the preview window.
-    virtual void runPreview(QObject* Sender, report::Layout* Report);
 
     // Puts the window's texts into a language; descendants with texts of their own call it
     // first, and call it at the end of their constructor. Other numbers change nothing.

@@ -1,0 +1,164 @@
+// A report-parameter window previewing a real report: the preview window over the report
+// engine, its keys, printing to PDF from the preview, and a report that fails.
+#include "ModalAnswer.h"
+#include "TestBackend.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "db/Session.h"
+#include "library/Application.h"
+#include "report/Report.h"
+#include "ui/ReportViewer.h"
+#include "ui/SpeedButton.h"
+#include "windows/C_Print_Form5.h"
+#include "windows/NumEdit.h"
+#include "windows/U_Preview.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace fin081;
+
+namespace {
+report::Element text(report::ElementKind kind, const QString& value, double left, double width,
+                     report::Alignment align = report::Alignment::Left) {
+    report::Element e;
+    e.kind = kind;
+    (kind == report::ElementKind::Label ? e.text : e.field) = value;
+    e.left = left;
+    e.top = 0.5;
+    e.width = width;
+    e.alignment = align;
+    return e;
+}
+
+// A list of items, 5 mm a row.
+report::Layout itemList() {
+    report::Layout layout;
+    layout.name = QStringLiteral("Itens");
+    layout.pipeline = QStringLiteral("itens");
+    layout.page.margins = {10, 10, 10, 10};
+    layout.pageHeader.height = 10;
+    layout.pageHeader.elements = {text(report::ElementKind::Label, QStringLiteral("LISTA DE ITENS"), 0, 100)};
+    layout.detail.height = 5;
+    layout.detail.elements = {text(report::ElementKind::DataText, QStringLiteral("ITEM"), 0, 20),
+                              text(report::ElementKind::DataText, QStringLiteral("NOME"), 25, 100)};
+    return layout;
+}
+
+// A report window that previews its list.
+class ListWindow : public TF_Print_Form5 {
+public:
+    explicit ListWindow(db::Database& database, const QString& sql)
+        : query(database)
+        , report(itemList()) {
+        query.setText(sql);
+        report.setPipeline(QStringLiteral("itens"), query);
+    }
+    db::Query query;
+    report::Report report;
+
+protected:
+    void B_VisualizaClick(QObject* Sender) override {
+        TF_Print_Form5::B_VisualizaClick(Sender);
+        report.output().deviceType = QStringLiteral("Screen");
+        Preview(Sender, &report);
+    }
+};
+} // namespace
+
+class TestPrintPreview : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::ScratchDatabase> scratch;
+    std::unique_ptr<db::Session> session;
+    std::unique_ptr<db::Database> database;
+    std::unique_ptr<TApplication> app;
+
+private slots:
+    void initTestCase() {
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        FIN081_SCRATCH_OR_SKIP(scratch);
+        QSqlQuery admin(QSqlDatabase::database(scratch->adminConnection(), false));
+        QVERIFY(admin.exec("create table itens (item integer, nome varchar(40))"));
+        for (int i = 1; i <= 120; ++i)
+            QVERIFY(admin.exec(QString("insert into itens values (%1, 'Item número %1')").arg(i)));
+        session = std::make_unique<db::Session>();
+        database = std::make_unique<db::Database>("Data_Base", *session);
+        database->attach(scratch->adminConnection());
+        app = std::make_unique<TApplication>();
+    }
+
+    void cleanupTestCase() {
+        app.reset();
+        database.reset();
+        scratch.reset();
+    }
+
+    void previewsPagesAndPrintsFromThePreview() {
+        ListWindow window(*database, "select item, nome from itens order by item");
+        window.show();
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("lista.pdf");
+        int pages = 0;
+        QString statusOnOpen;
+        test::ModalAnswer answer([&](QWidget* w) {
+            auto* preview = qobject_cast<TF_Preview*>(w);
+            QVERIFY(preview);
+            QTest::qWait(20);
+            statusOnOpen = preview->L_Status->text();
+            QCOMPARE(preview->ppViewer1->absolutePageNo(), 1);
+            QTest::keyClick(preview->NumEdit1, Qt::Key_End, Qt::ControlModifier);
+            pages = preview->ppViewer1->absolutePageNo();
+            QCOMPARE(preview->NumEdit1->Value(), double(pages));
+            preview->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath("preview-report.png"));
+            // Print from the preview to a file, with the report's own settings.
+            window.report.output().deviceType = QStringLiteral("PDFFile");
+            window.report.output().showPrintDialog = false;
+            window.report.output().fileName = pdf;
+            QTest::keyClick(preview->NumEdit1, Qt::Key_P, Qt::ControlModifier);
+            QTest::keyClick(preview->NumEdit1, Qt::Key_Escape);
+        });
+        window.B_Visualiza->click();
+        QVERIFY(answer.answered());
+        QCOMPARE(statusOnOpen, QString("Página 1 de 1+"));
+        QCOMPARE(pages, 3); // 120 rows of 5 mm under a 10 mm header on A4
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(F_Preview.isNull());
+
+        QProcess pdftotext;
+        pdftotext.start("pdftotext", {"-layout", pdf, "-"});
+        QVERIFY(pdftotext.waitForFinished(30000));
+        const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        QCOMPARE(text.count("LISTA DE ITENS"), 3);
+        QVERIFY(text.contains("Item número 1\n") || text.contains("Item número 1 "));
+        QVERIFY(text.contains("Item número 120"));
+    }
+
+    void aFailingReportLeavesThePreviewOpenAndIsReleased() {
+        ListWindow window(*database, "select item, nome from tabela_que_nao_existe");
+        window.show();
+        QStringList errors;
+        app->setOnException(
+            [&](QObject*, const std::exception& e) { errors << QString::fromUtf8(e.what()); });
+        bool openAfterError = false;
+        test::ModalAnswer answer([&](QWidget* w) {
+            QTest::qWait(20);
+            openAfterError = w->isVisible();
+            w->close();
+        });
+        window.B_Visualiza->click();
+        app->setOnException(nullptr);
+        QVERIFY(answer.answered());
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].contains("tabela_que_nao_existe"), qPrintable(errors[0]));
+        QVERIFY(openAfterError);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(F_Preview.isNull());
+    }
+};
+
+QTEST_MAIN(TestPrintPreview)
+#include "tst_print_preview.moc"
