@@ -2,6 +2,10 @@
 
 #include "connection/SharedRoutines.h"
 #include "library/Application.h"
+#include "report/LayoutLoader.h"
+#include "report/Report.h"
+#include "report/ReportOutput.h"
+#include "resources/Resources.h"
 #include "ui/FormLook.h"
 #include "ui/QueryModel.h"
 #include "ui/SpeedButton.h"
@@ -76,6 +80,12 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     connect(cxGrid1->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { placeFooter(); });
     connect(cxGrid1->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeFooter(); });
 
+    initResources();
+    Relatorio = std::make_unique<report::Report>(
+        report::LayoutLoader::load(QStringLiteral(":/reports/inconsistencias.json")));
+    Relatorio->setPipeline(QStringLiteral("Q_Relatorio"), Q_Inconsistencia);
+    Relatorio->setBeforePrint([this] { RelatorioBeforePrint(); });
+
     // Active as designed: the list opens with the window.
     Q_Inconsistencia.open();
     FormCreateHeader();
@@ -129,7 +139,14 @@ void TF_ProcessarContabilizacaoInconsistencia::placeFooter() {
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick() {
-    // The printed list comes with the report engine.
+    Relatorio->output().deviceType = QStringLiteral("Printer");
+    Relatorio->setPrintDateTime(DataHoraServidor());
+    report::print(*Relatorio, this);
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::RelatorioBeforePrint() {
+    Relatorio->element(QStringLiteral("pplbEmpresa")).text = sEmpresaContabil;
+    Relatorio->element(QStringLiteral("pplbPeriodo")).text = sPeriodoContabil;
 }
 
 } // namespace fin081

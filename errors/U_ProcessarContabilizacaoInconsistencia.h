@@ -4,12 +4,16 @@
 #include "windows/C_Form5.h"
 
 #include <QPointer>
+#include <memory>
 
 class QLabel;
 class QTableView;
 
 namespace fin081 {
 
+namespace report {
+class Report;
+}
 namespace ui {
 class QueryModel;
 class TSpeedButton;
@@ -32,13 +36,15 @@ public:
     db::Query Q_Inconsistencia{QStringLiteral("Data_Base")};
     ui::QueryModel* DS_Inconsistencia = nullptr;
     QTableView* cxGrid1 = nullptr;
-    QLabel* footer = nullptr; // the grid's footer under "Empresa"
+    QLabel* footer = nullptr;                  // the grid's footer under "Empresa"
+    std::unique_ptr<report::Report> Relatorio; // the printed list
 
     // The footer's text for a number of rows.
     static QString footerText(int rows);
 
 protected:
     void B_ImprimeClick();
+    void RelatorioBeforePrint();
 
 private:
     void FormCreateHeader();

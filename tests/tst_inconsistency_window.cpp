@@ -5,12 +5,16 @@
 #include "db/Query.h"
 #include "errors/U_ProcessarContabilizacaoInconsistencia.h"
 #include "library/Application.h"
+#include "report/Report.h"
+#include "report/ReportOutput.h"
 #include "ui/QueryModel.h"
 
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QProcess>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace fin081;
@@ -101,6 +105,35 @@ private slots:
         w->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath("inconsistency-window.png"));
         QTest::keyClick(w, Qt::Key_Escape);
         QVERIFY(!w->isVisible());
+    }
+
+    void printsTheWholeList() {
+        dm->SetEmpresa(0);
+        std::unique_ptr<TF_ProcessarContabilizacaoInconsistencia> w(
+            app->createForm<TF_ProcessarContabilizacaoInconsistencia>());
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("inconsistencias.pdf");
+        w->Relatorio->output().deviceType = "PDFFile";
+        w->Relatorio->output().showPrintDialog = false;
+        w->Relatorio->output().fileName = pdf;
+        report::print(*w->Relatorio, w.get());
+        QProcess pdftotext;
+        pdftotext.start("pdftotext", {"-layout", pdf, "-"});
+        QVERIFY(pdftotext.waitForFinished(30000));
+        const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
+        QVERIFY2(text.contains("Relação Inconsistências Contabilização"), qPrintable(text));
+        QVERIFY(text.contains("Empresa: <Todas>"));
+        QVERIFY(text.contains("Período: " + w->sPeriodoContabil));
+        QVERIFY(text.contains("Kaldo - Sistemas Corporativos - RB"));
+        QVERIFY(text.contains("Pag.: 1"));
+        // The printed list keeps the whole description, beyond the grid's 250 characters.
+        QVERIFY(text.contains("contabilização do período de março de 2024."));
+        QVERIFY(text.contains("AD-1004"));
+        QProcess toPng;
+        toPng.start("pdftoppm",
+                    {"-png", "-r", "60", "-f", "1", "-l", "1", pdf,
+                     QDir(QCoreApplication::applicationDirPath()).filePath("inconsistency-list")});
+        QVERIFY(toPng.waitForFinished(30000));
     }
 
     void sessionWithoutCompany() {
