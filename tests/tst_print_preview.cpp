@@ -19,6 +19,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace fin081;
 
@@ -135,6 +136,25 @@ private slots:
         QCOMPARE(text.count("LISTA DE ITENS"), 3);
         QVERIFY(text.contains("Item número 1\n") || text.contains("Item número 1 "));
         QVERIFY(text.contains("Item número 120"));
+    }
+
+    void closingDuringGenerationStopsIt() {
+        ListWindow window(*database, "select item, nome from itens order by item");
+        window.show();
+        int shownPage = -1;
+        bool visible = true;
+        test::ModalAnswer answer([&](QWidget* w) {
+            auto* preview = qobject_cast<TF_Preview*>(w);
+            // Runs from the first page's progress, while the rest is still to be made.
+            QTimer::singleShot(0, preview, [preview] { preview->B_Sair->click(); });
+            QTest::keyClick(preview->NumEdit1, Qt::Key_End, Qt::ControlModifier);
+            shownPage = preview->ppViewer1->absolutePageNo();
+            visible = preview->isVisible();
+        });
+        window.B_Visualiza->click();
+        QVERIFY(answer.answered());
+        QVERIFY(!visible);
+        QVERIFY2(shownPage < 3, qPrintable(QString::number(shownPage)));
     }
 
     void aFailingReportLeavesThePreviewOpenAndIsReleased() {

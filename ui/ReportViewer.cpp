@@ -164,6 +164,10 @@ void ReportViewer::print() {
         printHandler_();
 }
 
+void ReportViewer::showProgress(int pagesDone) {
+    setStatus(tr("Gerando o relatório: %n página(s) prontas", nullptr, pagesDone));
+}
+
 void ReportViewer::setStatus(const QString& text) {
     if (text == status_)
         return;

@@ -54,6 +54,8 @@ public:
     int absolutePageNo() const { return page_; }
 
     QString statusText() const { return status_; }
+    // Says how far a running generation got.
+    void showProgress(int pagesDone);
 
     // The scroll box as the window's keys move it: the whole height of the page with its dead
     // space, and the height of the visible part. Range minus client height may be negative.

@@ -3,6 +3,7 @@
 #include "U_Preview.h"
 #include "report/ReportOutput.h"
 #include "report/ReportPageSource.h"
+#include "ui/ReportViewer.h"
 
 #include "connection/LanguageDispatcher.h"
 #include "library/Application.h"
@@ -153,6 +154,12 @@ void TF_Print_Form5::Preview(QObject*, report::Report* Report) {
             F_Preview->deleteLater();
     });
     report::ReportPageSource pages(*Report);
+    // The status line follows the generation, and the window stays responsive (and closable).
+    pages.setProgressHandler([](const report::Progress& progress) {
+        if (F_Preview)
+            F_Preview->ppViewer1->showProgress(progress.pages);
+        QCoreApplication::processEvents();
+    });
     F_Preview->Execute(pages, [&pages, Report] { report::print(*Report, F_Preview, &pages.generator()); });
 }
 
