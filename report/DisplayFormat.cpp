@@ -1,6 +1,7 @@
 #include "DisplayFormat.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -25,14 +26,17 @@ QString separatorOf(const QString& pattern, const QString& fallback) {
 // leading zeros, empty for zero) and exactly `decimals` fraction digits. Works on the 15
 // significant decimal digits of the double, as a person reading the value would.
 void roundDecimal(double value, int decimals, QString& integer, QString& fraction) {
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
+    char buffer[48];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer - 1, std::fabs(value),
+                                      std::chars_format::scientific, 14);
+    *result.ptr = 0;
     // buffer: d.dddddddddddddde[+-]xx
-    std::vector<int> digits{0}; // a leading 0 takes the carry of rounding up
+    int digits[17] = {0}; // a leading 0 takes the carry of rounding up
+    int count = 1;
     const char* p = buffer;
     for (; *p && *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9')
-            digits.push_back(*p - '0');
+        if (*p >= '0' && *p <= '9' && count < 17)
+            digits[count++] = *p - '0';
     int exponent = (*p == 'e') ? std::atoi(p + 1) : 0;
     ++exponent; // digits[0] now has weight 10^exponent
 
@@ -44,26 +48,25 @@ void roundDecimal(double value, int decimals, QString& integer, QString& fractio
         fraction.fill(u'0', decimals);
         return;
     }
-    if (keep < static_cast<int>(digits.size())) {
-        const bool up = digits[static_cast<size_t>(keep)] >= 5;
-        digits.resize(static_cast<size_t>(keep));
+    if (keep < count) {
+        const bool up = digits[keep] >= 5;
+        count = keep;
         for (int i = keep - 1; up && i >= 0; --i) {
-            if (++digits[static_cast<size_t>(i)] < 10)
+            if (++digits[i] < 10)
                 break;
-            digits[static_cast<size_t>(i)] = 0;
+            digits[i] = 0;
         }
     }
-    auto digitAt = [&](int index) {
-        return (index >= 0 && index < static_cast<int>(digits.size())) ? digits[static_cast<size_t>(index)]
-                                                                       : 0;
-    };
+    auto digitAt = [&](int index) { return (index >= 0 && index < count) ? digits[index] : 0; };
     // Integer digits have weights 10^exponent .. 10^0, i.e. indexes 0 .. exponent.
+    integer.reserve(exponent + 1);
     for (int i = 0; i <= exponent; ++i) {
         const int d = digitAt(i);
         if (integer.isEmpty() && d == 0)
             continue;
         integer.append(QChar(u'0' + d));
     }
+    fraction.reserve(decimals);
     for (int j = 1; j <= decimals; ++j)
         fraction.append(QChar(u'0' + digitAt(exponent + j)));
 }
@@ -158,29 +161,21 @@ DisplayFormat::Section DisplayFormat::parseSection(const QString& text) {
 }
 
 QString DisplayFormat::formatSection(const Section& section, double absValue) const {
-    if (!section.hasDigits) {
-        QString out;
-        for (const Piece& piece : section.pieces)
-            out += piece.text;
-        return out;
-    }
     QString integer, fraction;
-    roundDecimal(absValue, section.maxFraction, integer, fraction);
-    while (fraction.size() > section.minFraction && fraction.endsWith(u'0'))
-        fraction.chop(1);
-    if (integer.size() < section.minInteger)
-        integer = QString(section.minInteger - integer.size(), u'0') + integer;
-    if (section.thousands && integer.size() > 3) {
-        QString grouped;
-        const qsizetype n = integer.size();
-        for (qsizetype i = 0; i < n; ++i) {
-            if (i > 0 && (n - i) % 3 == 0)
-                grouped += groupSeparator_;
-            grouped += integer[i];
-        }
-        integer = grouped;
+    if (section.hasDigits)
+        roundDecimal(absValue, section.maxFraction, integer, fraction);
+    return formatDigits(section, integer, fraction);
+}
+
+QString DisplayFormat::formatDigits(const Section& section, QString integer, QString fraction) const {
+    if (section.hasDigits) {
+        while (fraction.size() > section.minFraction && fraction.endsWith(u'0'))
+            fraction.chop(1);
+        if (integer.size() < section.minInteger)
+            integer.prepend(QString(section.minInteger - integer.size(), u'0'));
     }
     QString out;
+    out.reserve(integer.size() + integer.size() / 3 + fraction.size() + 8);
     qsizetype nextFraction = 0;
     for (const Piece& piece : section.pieces) {
         switch (piece.kind) {
@@ -188,7 +183,11 @@ QString DisplayFormat::formatSection(const Section& section, double absValue) co
             out += piece.text;
             break;
         case Piece::Integer:
-            out += integer;
+            for (qsizetype i = 0, n = integer.size(); i < n; ++i) {
+                if (section.thousands && i > 0 && (n - i) % 3 == 0)
+                    out += groupSeparator_;
+                out += integer[i];
+            }
             break;
         case Piece::DecimalPoint:
             if (!fraction.isEmpty())
@@ -219,19 +218,38 @@ QString DisplayFormat::generalNumber(double value) const {
 }
 
 QString DisplayFormat::formatNumber(double value) const {
-    if (!std::isfinite(value))
+    return formatNumber(value, false);
+}
+
+QString DisplayFormat::formatNumber(double value, bool blankWhenZero) const {
+    if (!std::isfinite(value) || mask_.isEmpty()) {
+        if (blankWhenZero && value == 0)
+            return {};
         return generalNumber(value);
-    if (mask_.isEmpty())
-        return generalNumber(value);
-    const bool zero = isZero(value);
+    }
+    // Rounded once at the positive section's decimals, which decide what counts as zero.
+    const Section& positive = sections_[0];
+    QString integer, fraction;
+    bool zero = value == 0;
+    if (positive.hasDigits) {
+        roundDecimal(value, positive.maxFraction, integer, fraction);
+        zero = integer.isEmpty() && allZero(fraction);
+    }
+    if (zero && blankWhenZero)
+        return {};
+    auto render = [&](const Section& section) {
+        if (section.hasDigits && positive.hasDigits && section.maxFraction == positive.maxFraction)
+            return formatDigits(section, integer, fraction);
+        return formatSection(section, zero ? 0.0 : std::fabs(value));
+    };
     if (zero && sections_.size() >= 3 && !sections_[2].pieces.empty())
         return formatSection(sections_[2], 0.0);
     if (value < 0 && !zero) {
         if (sections_.size() >= 2 && !sections_[1].pieces.empty())
-            return formatSection(sections_[1], -value);
-        return u'-' + formatSection(sections_[0], -value);
+            return render(sections_[1]);
+        return u'-' + render(positive);
     }
-    return formatSection(sections_[0], zero ? 0.0 : value);
+    return render(positive);
 }
 
 void DisplayFormat::parseDateMask(const QString& mask, std::vector<DateToken>& tokens) const {
@@ -320,8 +338,20 @@ QString DisplayFormat::formatDateTokens(const std::vector<DateToken>& tokens, co
                                         const QTime& time) const {
     const bool twelveHour = std::any_of(tokens.begin(), tokens.end(),
                                         [](const DateToken& t) { return t.kind == DateToken::AmPm; });
-    auto padded = [](int value, int width) { return QString::number(value).rightJustified(width, u'0'); };
     QString out;
+    out.reserve(24);
+    auto padded = [&out](int value, int width) {
+        char16_t digits[12];
+        int n = 0;
+        do {
+            digits[n++] = char16_t(u'0' + value % 10);
+            value /= 10;
+        } while (value > 0 && n < 12);
+        for (int i = n; i < width; ++i)
+            out += u'0';
+        while (n > 0)
+            out += QChar(digits[--n]);
+    };
     for (const DateToken& token : tokens) {
         switch (token.kind) {
         case DateToken::Literal:
@@ -333,7 +363,7 @@ QString DisplayFormat::formatDateTokens(const std::vector<DateToken>& tokens, co
             else if (token.width == 3)
                 out += locale_.dayName(date.dayOfWeek(), QLocale::ShortFormat);
             else
-                out += padded(date.day(), token.width);
+                padded(date.day(), token.width);
             break;
         case DateToken::Month:
             if (token.width >= 4)
@@ -341,10 +371,13 @@ QString DisplayFormat::formatDateTokens(const std::vector<DateToken>& tokens, co
             else if (token.width == 3)
                 out += locale_.monthName(date.month(), QLocale::ShortFormat);
             else
-                out += padded(date.month(), token.width);
+                padded(date.month(), token.width);
             break;
         case DateToken::Year:
-            out += token.width <= 2 ? padded(date.year() % 100, 2) : padded(date.year(), 4);
+            if (token.width <= 2)
+                padded(date.year() % 100, 2);
+            else
+                padded(date.year(), 4);
             break;
         case DateToken::Hour: {
             int hour = time.hour();
@@ -353,17 +386,17 @@ QString DisplayFormat::formatDateTokens(const std::vector<DateToken>& tokens, co
                 if (hour == 0)
                     hour = 12;
             }
-            out += padded(hour, std::min(token.width, 2));
+            padded(hour, std::min(token.width, 2));
             break;
         }
         case DateToken::Minute:
-            out += padded(time.minute(), std::min(token.width, 2));
+            padded(time.minute(), std::min(token.width, 2));
             break;
         case DateToken::Second:
-            out += padded(time.second(), std::min(token.width, 2));
+            padded(time.second(), std::min(token.width, 2));
             break;
         case DateToken::Milli:
-            out += token.width >= 3 ? padded(time.msec(), 3) : QString::number(time.msec());
+            padded(time.msec(), token.width >= 3 ? 3 : 1);
             break;
         case DateToken::AmPm: {
             const bool pm = time.hour() >= 12;
@@ -406,10 +439,7 @@ QString DisplayFormat::format(const QVariant& value, bool blankWhenZero) const {
     case QMetaType::ULong:
     case QMetaType::Short:
     case QMetaType::UShort: {
-        const double number = value.toDouble();
-        if (blankWhenZero && isZero(number))
-            return {};
-        return formatNumber(number);
+        return formatNumber(value.toDouble(), blankWhenZero);
     }
     case QMetaType::QDate:
         return formatDate(value.toDate());

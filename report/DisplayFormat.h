@@ -63,7 +63,9 @@ private:
 
     static Section parseSection(const QString& text);
     void parseDateMask(const QString& mask, std::vector<DateToken>& tokens) const;
+    QString formatNumber(double value, bool blankWhenZero) const;
     QString formatSection(const Section& section, double absValue) const;
+    QString formatDigits(const Section& section, QString integer, QString fraction) const;
     QString formatDateTokens(const std::vector<DateToken>& tokens, const QDate& date,
                              const QTime& time) const;
     QString generalNumber(double value) const;

@@ -105,6 +105,7 @@ private:
 
 Generator::Generator(Report& report)
     : report_(report)
+    , metrics_(report.metrics())
     , alive_(std::make_shared<bool>(true)) {}
 
 Generator::~Generator() {
@@ -275,7 +276,7 @@ void Generator::compileBand(CompiledBand& compiled, Band& band, Pipeline* pipeli
             mask = defaultSystemFormat(element.variable);
         c.format = DisplayFormat(mask);
         c.fontSpec = element.font;
-        c.font = metrics_.fontIndex(element.font);
+        c.font = metrics_->fontIndex(element.font);
         if (element.kind == ElementKind::Calculation) {
             Calc calc;
             calc.function = element.function;
@@ -325,13 +326,22 @@ void Generator::compileBand(CompiledBand& compiled, Band& band, Pipeline* pipeli
 
 void Generator::resolveFields(CompiledBand& band) {
     for (CompiledElement& c : band.elements) {
-        if (!usesField(c.element->kind) || c.element->field.isEmpty() || !c.pipeline || !c.pipeline->isOpen())
-            continue;
-        c.field = c.pipeline->fieldIndex(c.element->field);
-        if (c.field < 0)
-            throw Error(QStringLiteral("The element \"%1\" shows the field \"%2\", which its pipeline lacks.")
-                            .arg(c.element->name, c.element->field));
+        c.field = -1;
+        resolveField(c);
     }
+}
+
+// A pipeline that is not open yet (one a band's event opens) is resolved when it is.
+bool Generator::resolveField(CompiledElement& c) {
+    if (c.field >= 0)
+        return true;
+    if (!usesField(c.element->kind) || c.element->field.isEmpty() || !c.pipeline || !c.pipeline->isOpen())
+        return false;
+    c.field = c.pipeline->fieldIndex(c.element->field);
+    if (c.field < 0)
+        throw Error(QStringLiteral("The element \"%1\" shows the field \"%2\", which its pipeline lacks.")
+                        .arg(c.element->name, c.element->field));
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -510,7 +520,7 @@ double Generator::buildBand(CompiledBand& band, Page& out, double dx, double dy)
             continue;
         if (!(c.fontSpec == e.font)) { // an event changed the font
             c.fontSpec = e.font;
-            c.font = metrics_.fontIndex(e.font);
+            c.font = metrics_->fontIndex(e.font);
         }
         if (c.format.mask() != e.format && !(e.kind == ElementKind::System && e.format.isEmpty()))
             c.format = DisplayFormat(e.format);
@@ -570,9 +580,9 @@ QString Generator::textOf(CompiledElement& c, CompiledBand& band) {
     case ElementKind::Label:
         return e.text;
     case ElementKind::DataText:
-        return c.field < 0 ? QString() : c.format.format(c.pipeline->value(c.field), e.blankWhenZero);
+        return !resolveField(c) ? QString() : c.format.format(c.pipeline->value(c.field), e.blankWhenZero);
     case ElementKind::Memo:
-        return c.field < 0 ? e.text : c.pipeline->value(c.field).toString();
+        return !resolveField(c) ? e.text : c.pipeline->value(c.field).toString();
     case ElementKind::Calculation:
         return c.format.format(calcValue(c.calc), e.blankWhenZero);
     case ElementKind::Variable: {
@@ -605,7 +615,7 @@ void Generator::buildText(const CompiledElement& c, const QString& text, Page& o
     if (text.isEmpty())
         return;
     const Element& e = *c.element;
-    const double width = metrics_.width(c.font, text);
+    const double width = metrics_->width(c.font, text);
     const double left = dx + e.left;
     double x = left;
     float clipLeft = 0, clipRight = 0;
@@ -619,7 +629,7 @@ void Generator::buildText(const CompiledElement& c, const QString& text, Page& o
             clipRight = float(left + e.width);
         }
     }
-    out.addText(float(x), float(dy + e.top + metrics_.ascent(c.font)), float(width), clipLeft, clipRight,
+    out.addText(float(x), float(dy + e.top + metrics_->ascent(c.font)), float(width), clipLeft, clipRight,
                 text, c.font, e.color.rgba());
 }
 
@@ -629,8 +639,8 @@ double Generator::buildMemo(const CompiledElement& c, const QString& text, bool 
         return 0;
     const Element& e = *c.element;
     const QStringList lines =
-        metrics_.wrap(c.font, text, e.width > 0 ? e.width : std::numeric_limits<double>::infinity());
-    const double lineHeight = metrics_.lineHeight(c.font);
+        metrics_->wrap(c.font, text, e.width > 0 ? e.width : std::numeric_limits<double>::infinity());
+    const double lineHeight = metrics_->lineHeight(c.font);
     qsizetype count = lines.size();
     if (!grows && e.height > 0)
         count = std::min<qsizetype>(count, std::max<qsizetype>(1, qsizetype((e.height + kEps) / lineHeight)));
@@ -639,14 +649,14 @@ double Generator::buildMemo(const CompiledElement& c, const QString& text, bool 
         const QString& line = lines[i];
         if (line.isEmpty())
             continue;
-        const double width = metrics_.width(c.font, line);
+        const double width = metrics_->width(c.font, line);
         double x = left;
         if (e.width > 0 && e.alignment == Alignment::Right)
             x = left + e.width - width;
         else if (e.width > 0 && e.alignment == Alignment::Center)
             x = left + (e.width - width) / 2;
         const bool clip = e.width > 0 && width > e.width + kEps;
-        out.addText(float(x), float(dy + e.top + i * lineHeight + metrics_.ascent(c.font)), float(width),
+        out.addText(float(x), float(dy + e.top + i * lineHeight + metrics_->ascent(c.font)), float(width),
                     clip ? float(left) : 0.0f, clip ? float(left + e.width) : 0.0f, line, c.font,
                     e.color.rgba());
     }
@@ -673,11 +683,11 @@ void Generator::placeBlock(Page& block, double advance, double extent) {
         // Taller than a whole page: cut it between lines of text.
         const double available = bodyBottom_ - y_;
         double cut = from + available;
-        auto textTop = [this](const TextRun& run) { return run.baseline - metrics_.ascent(run.font); };
+        auto textTop = [this](const TextRun& run) { return run.baseline - metrics_->ascent(run.font); };
         for (const TextRun& run : block.texts()) {
             const double top = textTop(run);
             if (top > from + kEps && top < cut &&
-                top + metrics_.lineHeight(run.font) > from + available + kEps)
+                top + metrics_->lineHeight(run.font) > from + available + kEps)
                 cut = top;
         }
         if (cut <= from + kEps)

@@ -59,7 +59,7 @@ public:
     const Report& report() const { return report_; }
     const PageSetup& pageSetup() const { return report_.layout().page; }
     // The fonts the pages' text runs refer to.
-    const TextMetrics& metrics() const { return metrics_; }
+    const TextMetrics& metrics() const { return *metrics_; }
 
 private:
     struct CompiledElement;
@@ -79,6 +79,7 @@ private:
     void compileBand(CompiledBand& compiled, Band& band, Pipeline* pipeline, int childOf);
     Pipeline* pipelineFor(const QString& name, const QString& where) const;
     void resolveFields(CompiledBand& band);
+    bool resolveField(CompiledElement& element);
 
     void processRow();
     void printBand(CompiledBand& band);
@@ -101,7 +102,7 @@ private:
     QVariant named(const QString& name, Pipeline* pipeline) const;
 
     Report& report_;
-    TextMetrics metrics_;
+    std::shared_ptr<TextMetrics> metrics_; // the report's: its fonts are measured once
     std::function<void(const Progress&)> onProgress_;
     std::shared_ptr<bool> alive_;
 

@@ -1,6 +1,7 @@
 #include "Report.h"
 
 #include "Query.h"
+#include "TextMetrics.h"
 
 namespace fin081::report {
 
@@ -10,6 +11,12 @@ Report::Report(Layout layout)
 }
 
 Report::~Report() = default;
+
+std::shared_ptr<TextMetrics> Report::metrics() {
+    if (!metrics_)
+        metrics_ = std::make_shared<TextMetrics>();
+    return metrics_;
+}
 
 Element& Report::element(const QString& name) {
     if (Element* element = layout_.findElement(name))

@@ -16,6 +16,8 @@ class Query;
 
 namespace fin081::report {
 
+class TextMetrics;
+
 // A failure of the report engine itself: an unreadable layout, a pipeline or field that
 // does not exist, a page that cannot be written.
 class Error : public std::runtime_error {
@@ -87,6 +89,9 @@ public:
     void setPrintDateTime(const QDateTime& when) { printDateTime_ = when; }
     const QDateTime& printDateTime() const { return printDateTime_; }
 
+    // The fonts of the report's runs, measured once and shared by its generators.
+    std::shared_ptr<TextMetrics> metrics();
+
 private:
     Layout layout_;
     QHash<QString, Pipeline*> pipelines_; // upper-case name
@@ -97,6 +102,7 @@ private:
     QHash<QString, Event> bandAfter_;
     QHash<QString, Compute> computes_;
     QDateTime printDateTime_;
+    std::shared_ptr<TextMetrics> metrics_;
 };
 
 } // namespace fin081::report

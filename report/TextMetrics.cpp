@@ -1,12 +1,25 @@
 #include "TextMetrics.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace fin081::report {
 
 namespace {
-const QString kSimpleCharacters = QStringLiteral("0123456789.,-+()/:%* ");
-}
+
+// What numbers, dates and codes are made of.
+const QString kNumberCharacters = QStringLiteral("0123456789.,-+()/:%* ");
+
+// Pairs that fonts commonly kern and letters they commonly join: a font whose widths of
+// these add up from single characters is taken to do neither.
+const QString kKerningSample = QStringLiteral("AV AW AY AT Av Aw Ay A' LT LV LW LY L' PA P. P, TA Ta Te To "
+                                              "Tr Tu Tw Ty T. T, T- VA Va Ve Vo V. V, WA Wa We "
+                                              "Wo W. YA Ya Ye Yo Y. Y, RT RV RW RY ff fi fl ffi ffl fj ft tt "
+                                              "r. r, y. y, v. w. 'A \"A «A» Tô Vá Tá LÁ Ví "
+                                              "AVIAÇÃO Ltda. 1.234,56 (12) 11 71 74 -1");
+
+} // namespace
 
 TextMetrics::TextMetrics()
     : device_(1, 1, QImage::Format_ARGB32_Premultiplied) {
@@ -39,22 +52,26 @@ int TextMetrics::fontIndex(const FontSpec& spec) {
     font->ascent = font->metrics->ascent() / kUnitsPerMm;
     font->lineHeight = font->metrics->lineSpacing() / kUnitsPerMm;
 
-    // The fast path holds only where pairs measure as the sum of their characters.
-    bool simple = true;
-    for (QChar a : kSimpleCharacters) {
-        const double advance = font->metrics->horizontalAdvance(a);
-        for (QChar b : kSimpleCharacters) {
-            const double pair = font->metrics->horizontalAdvance(QString(a) + b);
-            if (std::fabs(pair - advance - font->metrics->horizontalAdvance(b)) > 1e-3)
-                simple = false;
-        }
+    // Widths add up from characters only where the font neither kerns nor joins them.
+    auto additive = [&](const QString& text) {
+        double sum = 0;
+        for (QChar c : text)
+            sum += font->metrics->horizontalAdvance(c);
+        return std::fabs(sum - font->metrics->horizontalAdvance(text)) < 1e-3;
+    };
+    font->latin = additive(kKerningSample);
+    for (const QString& word : kKerningSample.split(u' '))
+        font->latin = font->latin && additive(word);
+    bool numbers = font->latin;
+    if (!numbers) {
+        numbers = true;
+        for (QChar a : kNumberCharacters)
+            for (QChar b : kNumberCharacters)
+                numbers = numbers && additive(QString(a) + b);
     }
-    if (simple) {
-        for (QChar c : kSimpleCharacters) {
-            font->simpleAdvance[c.unicode()] = float(font->metrics->horizontalAdvance(c));
-            font->simpleKnown[c.unicode()] = true;
-        }
-    }
+    std::fill(std::begin(font->advance), std::end(font->advance), -1.0f);
+    for (char16_t c = 0; c < kFastRange; ++c)
+        font->fast[c] = (font->latin && c >= 0x20) || (numbers && kNumberCharacters.contains(QChar(c)));
     fonts_.push_back(std::move(font));
     return int(fonts_.size() - 1);
 }
@@ -64,9 +81,12 @@ double TextMetrics::width(int fontIndex, QStringView text) const {
     double units = 0;
     for (QChar c : text) {
         const char16_t u = c.unicode();
-        if (u >= 128 || !font.simpleKnown[u])
+        if (u >= kFastRange || !font.fast[u])
             return slowWidth(font, text);
-        units += font.simpleAdvance[u];
+        float& advance = font.advance[u];
+        if (advance < 0)
+            advance = float(font.metrics->horizontalAdvance(c));
+        units += advance;
     }
     return units / kUnitsPerMm;
 }

@@ -49,13 +49,15 @@ private:
         std::unique_ptr<QFontMetricsF> metrics;
         double ascent = 0;
         double lineHeight = 0;
-        // Advances of the characters that numbers and codes are made of, which have no
-        // kerning in the fonts we ship; other texts go through the font metrics.
-        float simpleAdvance[128] = {};
-        bool simpleKnown[128] = {};
+        // Characters (Latin-1 and Latin Extended-A) whose widths simply add up, with their
+        // advances measured on first use; other texts are shaped by the font metrics.
+        bool latin = false;
+        bool fast[0x180] = {};
+        mutable float advance[0x180];
         mutable QHash<QString, float> widths;
     };
     double slowWidth(const Font& font, QStringView text) const;
+    static constexpr char16_t kFastRange = 0x180;
     std::vector<std::unique_ptr<Font>> fonts_;
     QImage device_;
 };

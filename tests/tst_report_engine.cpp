@@ -621,6 +621,72 @@ private slots:
         QVERIFY(uncached.isFinished());
     }
 
+    // Events: the report's before-print sets a picture and a caption at every start; a band's
+    // before-print changes its elements row by row; after-prints follow.
+    void eventsChangeElements() {
+        auto query = movQuery("calc");
+        Layout layout = listLayout("movimento");
+        Element logo;
+        logo.kind = ElementKind::Image;
+        logo.name = "logo";
+        logo.left = 60;
+        logo.top = 1;
+        logo.width = 30;
+        logo.height = 10;
+        Element user = label({}, 95, 3);
+        user.name = "usuario";
+        Element mark;
+        mark.kind = ElementKind::CheckBox;
+        mark.name = "marca";
+        mark.left = 180;
+        mark.top = 0.5;
+        mark.width = 4;
+        layout.pageHeader.elements.insert(layout.pageHeader.elements.begin(), logo);
+        layout.pageHeader.elements.push_back(user);
+        layout.detail.elements.push_back(mark);
+        layout.detail.elements[2].name = "valor";
+        Report report(layout);
+        report.setPipeline("movimento", *query);
+        int starts = 0, details = 0, ends = 0;
+        report.setBeforePrint([&] {
+            ++starts;
+            QImage picture(40, 20, QImage::Format_RGB32);
+            picture.fill(Qt::darkBlue);
+            report.element("logo").image = picture;
+            report.element("usuario").text = QStringLiteral("Usuário: U%1").arg(starts);
+        });
+        report.setBandBeforePrint("detail", [&] {
+            const bool negative = query->field("VALOR").asFloat() < 0;
+            report.element("marca").checked = negative;
+            report.element("valor").visible = !negative;
+        });
+        report.setBandAfterPrint("detail", [&] { ++details; });
+        report.setAfterPrint([&] { ++ends; });
+
+        for (int round = 1; round <= 2; ++round) {
+            Generator generator(report);
+            const QString pdf = writePdfOf(generator, "events");
+            QCOMPARE(starts, round);
+            QCOMPARE(ends, round);
+            QCOMPARE(details, 7 * round);
+            const auto page = generator.page(1);
+            QCOMPARE(page->images().size(), size_t(1));
+            const ImageItem& image = page->images()[0];
+            QCOMPARE(QRectF(image.x, image.y, image.width, image.height),
+                     QRectF(70, 11, 30, 10)); // stretched
+            QCOMPARE(page->find(QStringLiteral("Usuário: U%1").arg(round)).size(), size_t(1));
+            std::vector<bool> checks;
+            for (const CheckItem& check : page->checks())
+                checks.push_back(check.checked);
+            QCOMPARE(checks, (std::vector<bool>{false, false, true, false, false, true, true}));
+            QCOMPARE(page->find("-3,00").size(), size_t(0));
+            QCOMPARE(page->find("20,25").size(), size_t(1));
+            const QStringList images =
+                QString::fromUtf8(run("pdfimages", {"-list", pdf})).split(u'\n').mid(2);
+            QCOMPARE(images.filter(QRegularExpression("^\\s*1\\s")).size(), 1);
+        }
+    }
+
     // The screen image, the PDF writer and the printer give the same page.
     void sameOnEveryDevice() {
         auto query = movQuery("paginas");
