@@ -137,11 +137,7 @@ bool Generator::ensurePage(int number) {
 
 void Generator::generateAll() {
     const std::shared_ptr<bool> alive = alive_;
-    if (complete_ && std::all_of(pages_.begin(), pages_.end(), [](const auto& p) { return p != nullptr; }))
-        return;
-    if (complete_)
-        reset();
-    while (step() && *alive) {
+    while (!complete_ && step() && *alive) {
     }
 }
 

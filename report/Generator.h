@@ -42,7 +42,8 @@ public:
     // the generation was cancelled. Errors of pipelines and events propagate; the pages made
     // before stay available.
     bool ensurePage(int number);
-    // Generates every page (stops early only when cancelled).
+    // Generates to the last page, so that the page count is known (stops early only when
+    // cancelled). Without the page cache only the last pages are kept.
     void generateAll();
     // Stops the generation at the end of the current step; nothing more is generated.
     void cancel() { cancelled_ = true; }
