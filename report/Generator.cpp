@@ -663,11 +663,14 @@ double Generator::buildMemo(const CompiledElement& c, const QString& text, bool 
 // Pages
 
 void Generator::placeBlock(Page& block, double advance, double extent) {
+    const std::function<double(const TextRun&)> textTop = [this](const TextRun& run) {
+        return run.baseline - metrics_->ascent(run.font);
+    };
     double from = 0;
     for (;;) {
         const double need = extent - from;
         if (y_ + need <= bodyBottom_ + kEps) {
-            current_->append(block, y_ - from, from);
+            current_->append(block, y_ - from, from, std::numeric_limits<double>::infinity(), textTop);
             floor_ = std::max(floor_, y_ + need);
             y_ += std::max(0.0, advance - from);
             return;
@@ -679,7 +682,6 @@ void Generator::placeBlock(Page& block, double advance, double extent) {
         // Taller than a whole page: cut it between lines of text.
         const double available = bodyBottom_ - y_;
         double cut = from + available;
-        auto textTop = [this](const TextRun& run) { return run.baseline - metrics_->ascent(run.font); };
         for (const TextRun& run : block.texts()) {
             const double top = textTop(run);
             if (top > from + kEps && top < cut &&
@@ -693,7 +695,6 @@ void Generator::placeBlock(Page& block, double advance, double extent) {
         finishPage();
         newPage();
         from = cut;
-        advance = std::max(advance, from);
     }
 }
 

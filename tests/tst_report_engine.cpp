@@ -1,6 +1,7 @@
 // The report engine on small layouts over a real database: pages checked through their
 // display lists and through the PDF they make (pdftotext, pdfinfo, pdftoppm, pdffonts).
 #include "Database.h"
+#include "ModalAnswer.h"
 #include "Query.h"
 #include "Session.h"
 #include "TestBackend.h"
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -284,6 +286,11 @@ private slots:
         insert("memo", "M", 1, "Um", 0, QStringLiteral("Primeira linha\n\nTerceira linha\n") + longText);
         insert("memo", "M", 2, "Dois", 0, QStringLiteral("Curta"));
         insert("memo", "M", 3, "Tres", 0);
+        QStringList manyLines;
+        for (int i = 1; i <= 150; ++i)
+            manyLines << QStringLiteral("linha%1").arg(i);
+        insert("memolongo", "L", 1, "Longo", 0, manyLines.join(u'\n'));
+        insert("memolongo", "L", 2, "Depois", 0);
         const std::tuple<const char*, int, double> values[] = {{"X", 1, 10.5}, {"X", 2, 20.25}, {"X", 3, -3},
                                                                {"Y", 4, 100},  {"Y", 5, 0.75},  {"Z", 6, -50},
                                                                {"Z", 7, -60}};
@@ -476,6 +483,46 @@ private slots:
             lastBottom = std::max(lastBottom, w.box.bottom());
         }
         QVERIFY(wordsOf(words, "Dois")[0].box.top() >= lastBottom - 0.5);
+    }
+
+    // A memo taller than a page goes on over the next pages, cut between its lines, clear of
+    // the page footer; the next row follows it.
+    void memoTallerThanPage() {
+        auto query = movQuery("memolongo");
+        Layout layout = listLayout("movimento");
+        Element memo = field("NOTA", 40, 0.5, 60);
+        memo.kind = ElementKind::Memo;
+        layout.detail.growsWithContent = true;
+        layout.detail.elements = {field("DESCRICAO", 0, 0.5, 30), memo};
+        Report report(layout);
+        report.setPipeline("movimento", *query);
+        Generator generator(report);
+        const QString pdf = writePdfOf(generator, "longmemo");
+
+        QStringList lines;
+        const double bodyBottom = 297 - 10 - 8;
+        for (int n = 1; generator.ensurePage(n); ++n) {
+            const auto page = generator.page(n);
+            for (const TextRun& run : page->texts()) {
+                if (!page->text(run).startsWith(u"linha"))
+                    continue;
+                lines << page->text(run).toString();
+                QVERIFY(run.baseline - generator.metrics().ascent(run.font) +
+                            generator.metrics().lineHeight(run.font) <=
+                        bodyBottom + 1e-3);
+            }
+        }
+        QCOMPARE(generator.pageCount(), 3);
+        QCOMPARE(lines.size(), 150);
+        for (int i = 1; i <= 150; ++i)
+            QCOMPARE(lines[i - 1], QStringLiteral("linha%1").arg(i));
+        const auto words = pdfWords(pdf);
+        const Word last = wordsOf(words, "linha150").at(0);
+        const Word after = wordsOf(words, "Depois").at(0);
+        QCOMPARE(after.page, last.page);
+        QVERIFY(after.box.top() >= last.box.bottom() - 0.5);
+        QCOMPARE(wordsOf(words, "linha1").at(0).page, 1);
+        QCOMPARE(wordsOf(words, "RELATORIO").size(), size_t(3));
     }
 
     // Sums, maxima and counts restart at each group; the summary's run over everything; a
@@ -770,6 +817,46 @@ private slots:
                 QVERIFY2(f.simplified().split(u' ').mid(2).contains("yes"), qPrintable(f));
         QCOMPARE(expandFileName("($MyDocuments)\\Report.pdf").endsWith("/Report.pdf"), true);
         QVERIFY(!expandFileName("($MyDocuments)\\Report.pdf").contains("($"));
+    }
+
+    // With the print dialog on, printing waits for it: cancelled, nothing is printed; accepted
+    // on a PDF file (the report's "PDFFile" name is its choice), the file is written.
+    void printDialog_data() {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("cancelled") << false;
+        QTest::newRow("to a file") << true;
+    }
+
+    void printDialog() {
+        QFETCH(bool, accept);
+        auto query = movQuery("paginas");
+        Report report(listLayout("movimento"));
+        report.setPipeline("movimento", *query);
+        report.output().deviceType = "PDFFile";
+        report.output().showPrintDialog = true;
+        const QString file = dir.filePath(accept ? "dialog.pdf" : "cancelled.pdf");
+        report.output().fileName = file;
+        bool sawOptions = false;
+        test::ModalAnswer answer([&](QWidget* window) {
+            auto* dialog = qobject_cast<QPrintDialog*>(window);
+            if (!dialog) {
+                window->close();
+                return;
+            }
+            sawOptions = dialog->testOption(QAbstractPrintDialog::PrintToFile) &&
+                         dialog->testOption(QAbstractPrintDialog::PrintPageRange) &&
+                         dialog->printer()->outputFileName() == file;
+            if (accept)
+                dialog->accept();
+            else
+                dialog->reject();
+        });
+        QCOMPARE(print(report), accept ? PrintOutcome::Printed : PrintOutcome::Cancelled);
+        QVERIFY(answer.answered());
+        QVERIFY(sawOptions);
+        QCOMPARE(QFile::exists(file), accept);
+        if (accept)
+            QCOMPARE(pdfPageCount(file), 3);
     }
 
     // A layout read from JSON generates like one built in code.
