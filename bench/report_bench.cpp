@@ -226,7 +226,7 @@ int main(int argc, char** argv) {
 
         // Generation plus PDF against painting the finished pages alone; best of two each.
         double genPdf = 1e9, floor = 1e9;
-        for (int round = 0; round < 3; ++round) {
+        for (int round = 0; round < 5; ++round) {
             double g = 0, f = 0;
             {
                 Generator generator(report);
