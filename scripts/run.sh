@@ -12,10 +12,6 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"$(nproc)" --target fin081_host
 
 data=${XDG_DATA_HOME:-$HOME/.local/share}/fin081/sample
-if [ ! -f "$data/main.db" ]; then
-  "$build/fin081" sample --scale demo --db "sqlite:$data"
-fi
-
 args=(run --db "sqlite:$data" "$@")
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   export QT_QPA_PLATFORM=offscreen
@@ -23,4 +19,9 @@ if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   chmod 700 "$XDG_RUNTIME_DIR"
   args+=(--screenshot "$PWD/fin081-report.png")
 fi
+
+if [ ! -f "$data/main.db" ]; then
+  "$build/fin081" sample --scale demo --db "sqlite:$data"
+fi
+
 exec "$build/fin081" "${args[@]}"
