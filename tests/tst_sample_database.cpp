@@ -525,8 +525,6 @@ private slots:
     }
 
     void generatorIsDeterministic() {
-        if (postgres())
-            QSKIP("no database involved: the SQLite run covers it");
         const sample::Credentials credentials{QStringLiteral("X"), QStringLiteral("y"), QStringLiteral("z")};
         ProbeSink first, second;
         sample::writeSampleData(first, sample::Scale::Demo, credentials);
@@ -536,8 +534,6 @@ private slots:
     }
 
     void benchHasItsVolume() {
-        if (postgres())
-            QSKIP("no database involved: the SQLite run covers it");
         ProbeSink bench;
         sample::writeSampleData(bench, sample::Scale::Bench, {QStringLiteral("X"), QString(), QString()});
         QVERIFY2(bench.advances >= 20000, qPrintable(QString::number(bench.advances)));
