@@ -32,20 +32,21 @@ Database::~Database() {
     session_.remove(this);
 }
 
-QString Database::param(const QString& name) const {
-    for (const QString& line : params_) {
+std::optional<QString> Database::paramIn(const QStringList& params, const QString& name) {
+    for (const QString& line : params) {
         const qsizetype eq = line.indexOf(u'=');
         if (eq >= 0 && QStringView(line).left(eq).compare(name, Qt::CaseInsensitive) == 0)
             return line.mid(eq + 1);
     }
-    return {};
+    return std::nullopt;
+}
+
+QString Database::param(const QString& name) const {
+    return paramIn(params_, name).value_or(QString());
 }
 
 bool Database::hasParam(const QString& name) const {
-    return std::any_of(params_.begin(), params_.end(), [&](const QString& line) {
-        const qsizetype eq = line.indexOf(u'=');
-        return eq >= 0 && QStringView(line).left(eq).compare(name, Qt::CaseInsensitive) == 0;
-    });
+    return paramIn(params_, name).has_value();
 }
 
 void Database::attach(const QString& qtConnectionName) {

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace fin081::db {
@@ -41,6 +42,8 @@ public:
     // The value of the first entry of that name; empty when there is none.
     QString param(const QString& name) const;
     bool hasParam(const QString& name) const;
+    // The first entry of that name in a list of "NAME=value" lines; names compare without case.
+    static std::optional<QString> paramIn(const QStringList& params, const QString& name);
 
     // Runs before a connection of its own is made and may complete the login.
     void setOnLogin(std::function<void(Database&, Login&)> hook) { onLogin_ = std::move(hook); }

@@ -48,7 +48,6 @@ public:
     }
 
     void setOnException(ExceptionHandler handler) { onException_ = std::move(handler); }
-    bool hasExceptionHandler() const { return static_cast<bool>(onException_); }
 
     // Where a caught error goes: SilentAbort shows nothing; others go to the installed
     // handler or, without one, to the default error box. An error of the handler itself

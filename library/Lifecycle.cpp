@@ -81,15 +81,10 @@ QStringList takeSessionParameters(db::Database& database) {
 }
 
 int languageOf(const QStringList& params) {
-    for (const QString& line : params) {
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq >= 0 && QStringView(line).left(eq).compare(u"LANGUAGE", Qt::CaseInsensitive) == 0) {
-            bool ok = false;
-            const int language = line.mid(eq + 1).toInt(&ok);
-            return ok ? language : 1;
-        }
-    }
-    return 1;
+    bool ok = false;
+    const int language =
+        db::Database::paramIn(params, QStringLiteral("LANGUAGE")).value_or(QString()).toInt(&ok);
+    return ok ? language : 1;
 }
 
 void dbSync(const QString& hostConnection) {
