@@ -1,4 +1,4 @@
-#include "Localizer.h"
+#include "connection/Localizer.h"
 
 #include "db/Error.h"
 

@@ -1,4 +1,4 @@
-#include "SharedRoutines.h"
+#include "connection/SharedRoutines.h"
 
 #include "db/Query.h"
 

@@ -1,8 +1,8 @@
-#include "U_Datamodule_Library.h"
+#include "connection/U_Datamodule_Library.h"
 
 #include "db/Query.h"
 #include "db/SessionSetup.h"
-#include "library/Application.h"
+#include "frame/Application.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,7 +17,7 @@ TDataModule_Library::TDataModule_Library(QObject* owner)
     : QObject(owner)
     , siLangDispatcher_Main(this)
     , cxLocalizer(this)
-    , settings_(db::InstallationSettings::load()) {
+    , settings_(fin081::InstallationSettings::load()) {
     setObjectName(QStringLiteral("DataModule_Library"));
     Database1.setDriverName(settings_.driverName.isEmpty() ? QStringLiteral("SQLITE") : settings_.driverName);
     Database1.setParams(designedParams(settings_));
@@ -35,7 +35,7 @@ TDataModule_Library::~TDataModule_Library() {
     Database1.close(); // an attached connection stays open for the host
 }
 
-QStringList TDataModule_Library::designedParams(const db::InstallationSettings& settings) {
+QStringList TDataModule_Library::designedParams(const fin081::InstallationSettings& settings) {
     return {QStringLiteral("SERVER NAME=") + settings.serverName,
             QStringLiteral("NET PROTOCOL=TNS"),
             QStringLiteral("OPEN MODE=READ/WRITE"),

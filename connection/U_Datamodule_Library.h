@@ -3,7 +3,7 @@
 #include "connection/LanguageDispatcher.h"
 #include "connection/Localizer.h"
 #include "db/Database.h"
-#include "db/InstallationSettings.h"
+#include "frame/InstallationSettings.h"
 
 #include <QObject>
 
@@ -18,7 +18,7 @@ public:
     ~TDataModule_Library() override;
 
     // Parameters of Database1 as designed, for a connection of its own before DBSync.
-    static QStringList designedParams(const db::InstallationSettings& settings);
+    static QStringList designedParams(const fin081::InstallationSettings& settings);
 
     // Makes the company the session's current one.
     void SetEmpresa(double codigo_empresa);
@@ -31,7 +31,7 @@ private:
     void DataModuleCreate();
     void Database1AfterConnect(db::Database& sender);
 
-    db::InstallationSettings settings_;
+    fin081::InstallationSettings settings_;
 };
 
 // The long-lived data module while the library is loaded.

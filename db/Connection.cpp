@@ -1,8 +1,8 @@
-#include "Connection.h"
+#include "db/Connection.h"
 
-#include "Error.h"
-#include "QtSqlConnection.h"
-#include "SqliteConnection.h"
+#include "db/Error.h"
+#include "db/QtSqlConnection.h"
+#include "db/SqliteConnection.h"
 
 namespace fin081::db {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Dialect.h"
-#include "Types.h"
+#include "db/Dialect.h"
+#include "db/Types.h"
 
 #include <QList>
 #include <QSqlDatabase>

@@ -1,9 +1,9 @@
-#include "Database.h"
+#include "db/Database.h"
 
-#include "Error.h"
-#include "Query.h"
-#include "ServerConnection.h"
-#include "Session.h"
+#include "db/Error.h"
+#include "db/Query.h"
+#include "db/ServerConnection.h"
+#include "db/Session.h"
 
 #include <QAtomicInt>
 #include <QSqlDatabase>

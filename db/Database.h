@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Connection.h"
-#include "ServerConnection.h"
+#include "db/Connection.h"
+#include "db/ServerConnection.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "Dialect.h"
+#include "db/Dialect.h"
 
-#include "SqlText.h"
+#include "db/SqlText.h"
 
 namespace fin081::db {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Types.h"
+#include "db/Types.h"
 
 #include <QList>
 #include <QPair>

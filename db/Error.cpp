@@ -1,4 +1,4 @@
-#include "Error.h"
+#include "db/Error.h"
 
 namespace fin081::db {
 

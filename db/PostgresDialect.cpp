@@ -1,5 +1,5 @@
 // PostgreSQL: schemas as on the host, packages flattened to schema.package__function.
-#include "Dialect.h"
+#include "db/Dialect.h"
 
 namespace fin081::db {
 

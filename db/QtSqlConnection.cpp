@@ -1,6 +1,6 @@
-#include "QtSqlConnection.h"
+#include "db/QtSqlConnection.h"
 
-#include "Error.h"
+#include "db/Error.h"
 
 #include <QSqlError>
 #include <QSqlField>

@@ -1,8 +1,8 @@
-#include "Query.h"
+#include "db/Query.h"
 
-#include "Database.h"
-#include "Error.h"
-#include "Session.h"
+#include "db/Database.h"
+#include "db/Error.h"
+#include "db/Session.h"
 
 #include <QLocale>
 

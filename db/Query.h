@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Connection.h"
-#include "SqlText.h"
-#include "Types.h"
+#include "db/Connection.h"
+#include "db/SqlText.h"
+#include "db/Types.h"
 
 #include <QHash>
 #include <QList>

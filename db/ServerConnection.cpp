@@ -1,8 +1,8 @@
-#include "ServerConnection.h"
+#include "db/ServerConnection.h"
 
-#include "Error.h"
-#include "SqliteConnection.h"
-#include "SqliteServer.h"
+#include "db/Error.h"
+#include "db/SqliteConnection.h"
+#include "db/SqliteServer.h"
 
 #include <QFileInfo>
 #include <QSqlError>

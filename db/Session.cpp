@@ -1,7 +1,7 @@
-#include "Session.h"
+#include "db/Session.h"
 
-#include "Database.h"
-#include "Error.h"
+#include "db/Database.h"
+#include "db/Error.h"
 
 #include <algorithm>
 

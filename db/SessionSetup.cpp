@@ -1,7 +1,7 @@
-#include "SessionSetup.h"
+#include "db/SessionSetup.h"
 
-#include "Database.h"
-#include "Query.h"
+#include "db/Database.h"
+#include "db/Query.h"
 
 namespace fin081::db {
 

@@ -1,6 +1,6 @@
-#include "SqliteConnection.h"
+#include "db/SqliteConnection.h"
 
-#include "Error.h"
+#include "db/Error.h"
 
 #include <QSqlDriver>
 #include <sqlite3.h>

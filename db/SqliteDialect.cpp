@@ -1,5 +1,5 @@
 // SQLite: the sample host database as files, its server functions registered on each connection.
-#include "Dialect.h"
+#include "db/Dialect.h"
 
 namespace fin081::db {
 

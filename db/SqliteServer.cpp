@@ -1,6 +1,6 @@
-#include "SqliteServer.h"
+#include "db/SqliteServer.h"
 
-#include "Error.h"
+#include "db/Error.h"
 
 #include <QDir>
 #include <QFileInfo>

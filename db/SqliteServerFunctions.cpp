@@ -1,7 +1,7 @@
 // The host's server functions on SQLite, registered on each connection. They answer as the
 // PostgreSQL functions of host/sample/PostgresFunctions.sql do, reading the same tables.
 // Errors carry Oracle's texts, since the library shows and matches those.
-#include "SqliteServer.h"
+#include "db/SqliteServer.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>

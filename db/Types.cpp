@@ -1,4 +1,4 @@
-#include "Types.h"
+#include "db/Types.h"
 
 #include <QByteArray>
 #include <QTimeZone>

@@ -1,8 +1,8 @@
-#include "U_Erro.h"
+#include "errors/U_Erro.h"
 
 #include "db/Query.h"
 #include "errors/U_ProcessarContabilizacaoInconsistencia.h"
-#include "library/Application.h"
+#include "frame/Application.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -1,11 +1,12 @@
-#include "U_ProcessarContabilizacaoInconsistencia.h"
+#include "errors/U_ProcessarContabilizacaoInconsistencia.h"
 
 #include "connection/SharedRoutines.h"
-#include "library/Application.h"
+#include "frame/Application.h"
 #include "report/LayoutLoader.h"
 #include "report/Report.h"
 #include "report/ReportOutput.h"
 #include "resources/Resources.h"
+#include "ui/PrintDialog.h"
 #include "ui/FormLook.h"
 #include "ui/QueryModel.h"
 #include "ui/SpeedButton.h"
@@ -141,7 +142,7 @@ void TF_ProcessarContabilizacaoInconsistencia::placeFooter() {
 void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick() {
     Relatorio->output().deviceType = QStringLiteral("Printer");
     Relatorio->setPrintDateTime(DataHoraServidor());
-    report::print(*Relatorio, this);
+    report::print(*Relatorio, ui::printDialog(this));
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::RelatorioBeforePrint() {

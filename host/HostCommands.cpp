@@ -1,18 +1,19 @@
-#include "HostCommands.h"
+#include "host/HostCommands.h"
 
-#include "Database.h"
-#include "Dialect.h"
-#include "Error.h"
-#include "InstallationSettings.h"
-#include "Query.h"
-#include "ServerConnection.h"
-#include "Session.h"
-#include "SessionSetup.h"
-#include "library/fin081.h"
-#include "sample/SampleDatabase.h"
+#include "db/Database.h"
+#include "db/Dialect.h"
+#include "db/Error.h"
+#include "frame/InstallationSettings.h"
+#include "db/Query.h"
+#include "db/ServerConnection.h"
+#include "db/Session.h"
+#include "db/SessionSetup.h"
+#include "fin081.h"
+#include "host/sample/SampleDatabase.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QStandardPaths>
@@ -25,6 +26,15 @@
 namespace fin081::host {
 
 namespace {
+// Beside the program in a build folder; in the library folder of an installed prefix.
+QString defaultLibraryPath() {
+    const QDir programDir(QCoreApplication::applicationDirPath());
+    const QString beside = programDir.filePath(QStringLiteral("libfin081.so"));
+    if (QFileInfo::exists(beside))
+        return beside;
+    return QDir::cleanPath(programDir.filePath(QStringLiteral(FIN081_PLUGIN_DIR "/libfin081.so")));
+}
+
 const QString kHostConnection = QStringLiteral("fin081.host");
 
 void say(const QString& text) {
@@ -106,7 +116,7 @@ int createSample(const QString& urlOption, const QString& scaleName) {
     else
         throw db::Error(QStringLiteral("Unknown scale '%1': use tiny, demo or bench").arg(scaleName));
 
-    db::InstallationSettings settings = db::InstallationSettings::load();
+    fin081::InstallationSettings settings = fin081::InstallationSettings::load();
     settings.driverName = isSqlite(url) ? QStringLiteral("SQLITE") : QStringLiteral("POSTGRESQL");
     settings.serverName = serverNameOf(url);
     if (settings.userName.isEmpty())
@@ -133,12 +143,12 @@ int createSample(const QString& urlOption, const QString& scaleName) {
             .arg(ms / 1000.0, 0, 'f', 1));
     settings.save();
     say(QStringLiteral("Installation settings written to %1 (owner-only)")
-            .arg(db::InstallationSettings::defaultPath()));
+            .arg(fin081::InstallationSettings::defaultPath()));
     return 0;
 }
 
 int runReport(const RunOptions& options) {
-    db::InstallationSettings settings = db::InstallationSettings::load();
+    fin081::InstallationSettings settings = fin081::InstallationSettings::load();
     if (!options.database.isEmpty()) {
         settings.driverName =
             isSqlite(options.database) ? QStringLiteral("SQLITE") : QStringLiteral("POSTGRESQL");
@@ -167,10 +177,7 @@ int runReport(const RunOptions& options) {
         say(QStringLiteral("Session parameters handed over (LANGUAGE=%1, DEFAULT COMPANY=%2)")
                 .arg(options.language, options.company));
 
-        const QString path =
-            options.library.isEmpty()
-                ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libfin081.so"))
-                : options.library;
+        const QString path = options.library.isEmpty() ? defaultLibraryPath() : options.library;
         Library lib;
         lib.handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
         if (!lib.handle)

@@ -1,7 +1,7 @@
 // fin081: the host program. It stands for the back-office host: opens the host database,
 // hands the session parameters over, loads the plug-in and opens the report; it also
 // creates the sample host database.
-#include "HostCommands.h"
+#include "host/HostCommands.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

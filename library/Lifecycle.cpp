@@ -1,10 +1,10 @@
-#include "Lifecycle.h"
+#include "library/Lifecycle.h"
 
 #include "connection/SharedRoutines.h"
 #include "connection/U_Datamodule_Library.h"
 #include "db/Query.h"
 #include "errors/U_Erro.h"
-#include "library/Application.h"
+#include "frame/Application.h"
 #include "reports/advance_tracking/U_RelAcompanhamentoAdiantFornec.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "DisplayFormat.h"
+#include "report/DisplayFormat.h"
 
 #include <algorithm>
 #include <charconv>

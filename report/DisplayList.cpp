@@ -1,4 +1,4 @@
-#include "DisplayList.h"
+#include "report/DisplayList.h"
 
 #include <QStringList>
 

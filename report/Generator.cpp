@@ -1,6 +1,6 @@
-#include "Generator.h"
+#include "report/Generator.h"
 
-#include "DisplayFormat.h"
+#include "report/DisplayFormat.h"
 
 #include <QStandardPaths>
 #include <algorithm>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DisplayList.h"
-#include "Report.h"
-#include "TextMetrics.h"
+#include "report/DisplayList.h"
+#include "report/Report.h"
+#include "report/TextMetrics.h"
 
 #include <functional>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "Layout.h"
+#include "report/Layout.h"
 
 namespace fin081::report {
 

@@ -1,6 +1,6 @@
-#include "LayoutLoader.h"
+#include "report/LayoutLoader.h"
 
-#include "Report.h"
+#include "report/Report.h"
 
 #include <QFile>
 #include <QJsonArray>

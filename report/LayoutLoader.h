@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Layout.h"
+#include "report/Layout.h"
 
 #include <QByteArray>
 #include <QString>

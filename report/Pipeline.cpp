@@ -1,6 +1,6 @@
-#include "Pipeline.h"
+#include "report/Pipeline.h"
 
-#include "Query.h"
+#include "db/Query.h"
 
 namespace fin081::report {
 

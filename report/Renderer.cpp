@@ -1,7 +1,7 @@
-#include "Renderer.h"
+#include "report/Renderer.h"
 
-#include "Generator.h"
-#include "TextMetrics.h"
+#include "report/Generator.h"
+#include "report/TextMetrics.h"
 
 #include <QPaintDevice>
 #include <QPainter>

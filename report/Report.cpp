@@ -1,7 +1,7 @@
-#include "Report.h"
+#include "report/Report.h"
 
-#include "Query.h"
-#include "TextMetrics.h"
+#include "db/Query.h"
+#include "report/TextMetrics.h"
 
 namespace fin081::report {
 

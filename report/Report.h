@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Layout.h"
-#include "Pipeline.h"
+#include "report/Layout.h"
+#include "report/Pipeline.h"
 
 #include <QDateTime>
 #include <QHash>

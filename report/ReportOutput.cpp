@@ -1,7 +1,7 @@
-#include "ReportOutput.h"
+#include "report/ReportOutput.h"
 
-#include "Generator.h"
-#include "Renderer.h"
+#include "report/Generator.h"
+#include "report/Renderer.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,7 +9,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QStandardPaths>
 #include <memory>
@@ -97,7 +96,7 @@ void printPages(Generator& generator, QPrinter& printer, int fromPage, int toPag
     painter.end();
 }
 
-PrintOutcome print(Report& report, QWidget* parent, Generator* generated) {
+PrintOutcome print(Report& report, const ChoosePrinter& choosePrinter, Generator* generated) {
     std::unique_ptr<Generator> own;
     if (!generated) {
         own = std::make_unique<Generator>(report);
@@ -120,12 +119,8 @@ PrintOutcome print(Report& report, QWidget* parent, Generator* generated) {
 
     int fromPage = 1, toPage = 0;
     if (output.showPrintDialog) {
-        QPrintDialog dialog(&printer, parent);
-        dialog.setOption(QAbstractPrintDialog::PrintToFile, output.allowPrintToFile);
-        dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-        dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
-        dialog.setMinMax(1, generated->isFinished() ? std::max(1, generated->pageCount()) : 9999);
-        if (dialog.exec() != QDialog::Accepted)
+        const int lastPage = generated->isFinished() ? std::max(1, generated->pageCount()) : 9999;
+        if (!choosePrinter || !choosePrinter(printer, output.allowPrintToFile, lastPage))
             return PrintOutcome::Cancelled;
         if (printer.printRange() == QPrinter::PageRange) {
             fromPage = printer.fromPage();

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Layout.h"
+#include "report/Layout.h"
 
 #include <QString>
+#include <functional>
 
 class QPrinter;
-class QWidget;
 
 namespace fin081::report {
 
@@ -27,11 +27,14 @@ void printPages(Generator& generator, QPrinter& printer, int fromPage = 1, int t
 
 enum class PrintOutcome { Printed, Cancelled };
 
+// The print dialog, which lives on the window side: it sets up the printer, the copies and
+// the page range (and a PDF file when printing to a file is allowed); false when cancelled.
+using ChoosePrinter = std::function<bool(QPrinter& printer, bool allowPrintToFile, int lastPage)>;
+
 // Prints the report as its output settings say. "PDFFile" without the print dialog writes
-// the output file. Otherwise the print dialog, when switched on, chooses the printer, the
-// copies and the page range (and a PDF file, when printing to a file is allowed); without
-// the dialog the default printer prints everything. A generator that already made pages
-// (the preview's) is reused, so the printed pages are the pages shown.
-PrintOutcome print(Report& report, QWidget* parent = nullptr, Generator* generated = nullptr);
+// the output file. Otherwise the print dialog, when switched on, chooses the printer;
+// without the dialog the default printer prints everything. A generator that already made
+// pages (the preview's) is reused, so the printed pages are the pages shown.
+PrintOutcome print(Report& report, const ChoosePrinter& choosePrinter, Generator* generated = nullptr);
 
 } // namespace fin081::report

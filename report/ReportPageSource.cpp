@@ -1,4 +1,4 @@
-#include "ReportPageSource.h"
+#include "report/ReportPageSource.h"
 
 #include <QCoreApplication>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Generator.h"
-#include "Renderer.h"
-#include "ui/ReportViewer.h"
+#include "report/Generator.h"
+#include "report/Renderer.h"
+#include "ui/PageSource.h"
 
 #include <functional>
 

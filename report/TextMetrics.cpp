@@ -1,4 +1,4 @@
-#include "TextMetrics.h"
+#include "report/TextMetrics.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // The base windows and the report-parameter base, through real keys and clicks.
 #include "connection/LanguageDispatcher.h"
-#include "library/Application.h"
+#include "frame/Application.h"
 #include "ui/Beep.h"
 #include "ui/MessageDialogs.h"
 #include "ui/SpeedButton.h"

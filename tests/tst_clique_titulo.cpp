@@ -1,9 +1,9 @@
 // Sorting a consultation window's grid by a clicked column title, on a real database.
-#include "Database.h"
-#include "Query.h"
-#include "Session.h"
-#include "TestBackend.h"
-#include "library/Application.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "db/Session.h"
+#include "support/TestBackend.h"
+#include "frame/Application.h"
 #include "ui/QueryModel.h"
 #include "windows/C_Consult_Form5.h"
 

@@ -1,9 +1,9 @@
 // The query layer on a real database of each backend.
-#include "Database.h"
-#include "Error.h"
-#include "Query.h"
-#include "Session.h"
-#include "TestBackend.h"
+#include "db/Database.h"
+#include "db/Error.h"
+#include "db/Query.h"
+#include "db/Session.h"
+#include "support/TestBackend.h"
 
 #include <QLocale>
 #include <QSqlDatabase>

@@ -1,12 +1,13 @@
 // The accounting-posting inconsistency window over recorded inconsistencies.
-#include "ModalAnswer.h"
-#include "TestBackend.h"
+#include "support/ModalAnswer.h"
+#include "support/TestBackend.h"
 #include "connection/U_Datamodule_Library.h"
 #include "db/Query.h"
 #include "errors/U_ProcessarContabilizacaoInconsistencia.h"
-#include "library/Application.h"
+#include "frame/Application.h"
 #include "report/Report.h"
 #include "report/ReportOutput.h"
+#include "ui/PrintDialog.h"
 #include "ui/QueryModel.h"
 
 #include <QDir>
@@ -116,7 +117,7 @@ private slots:
         w->Relatorio->output().deviceType = "PDFFile";
         w->Relatorio->output().showPrintDialog = false;
         w->Relatorio->output().fileName = pdf;
-        report::print(*w->Relatorio, w.get());
+        report::print(*w->Relatorio, ui::printDialog(w.get()));
         QProcess pdftotext;
         pdftotext.start("pdftotext", {"-layout", pdf, "-"});
         QVERIFY(pdftotext.waitForFinished(30000));

@@ -1,14 +1,14 @@
 // The library frame on a real database: the parameter hand-off, DBSync, the data module's
 // session setup and the shared routines.
-#include "ModalAnswer.h"
-#include "TestBackend.h"
+#include "support/ModalAnswer.h"
+#include "support/TestBackend.h"
 #include "connection/SharedRoutines.h"
 #include "connection/U_Datamodule_Library.h"
 #include "db/Database.h"
 #include "db/Error.h"
 #include "db/Query.h"
 #include "db/Session.h"
-#include "library/Application.h"
+#include "frame/Application.h"
 #include "library/Lifecycle.h"
 
 #include <QDir>
@@ -177,7 +177,7 @@ private slots:
         // A wrong role password: the first statement fails, the others do not run, and the
         // connection stays open without a second try.
         const QByteArray settingsPath = qgetenv("FIN081_SETTINGS");
-        db::InstallationSettings wrong = db::InstallationSettings::load(settingsPath);
+        fin081::InstallationSettings wrong = fin081::InstallationSettings::load(settingsPath);
         wrong.rolePassword = "NOTTHEROLEPASSWORD";
         const QString wrongPath = QFileInfo(settingsPath).dir().filePath("wrong-role.ini");
         wrong.save(wrongPath);

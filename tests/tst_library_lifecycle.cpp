@@ -1,10 +1,10 @@
 // The plug-in as the host sees it: loaded with dlopen, driven through its three entry points.
-#include "Database.h"
-#include "ModalAnswer.h"
-#include "Query.h"
-#include "Session.h"
-#include "TestBackend.h"
-#include "library/fin081.h"
+#include "db/Database.h"
+#include "support/ModalAnswer.h"
+#include "db/Query.h"
+#include "db/Session.h"
+#include "support/TestBackend.h"
+#include "fin081.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>

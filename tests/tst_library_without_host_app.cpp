@@ -1,5 +1,5 @@
 // A host without a QApplication: the plug-in makes its own and takes it down at unload.
-#include "library/fin081.h"
+#include "fin081.h"
 
 #include <QCoreApplication>
 #include <cstdio>

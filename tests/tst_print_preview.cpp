@@ -1,11 +1,11 @@
 // A report-parameter window previewing a real report: the preview window over the report
 // engine, its keys, printing to PDF from the preview, and a report that fails.
-#include "ModalAnswer.h"
-#include "TestBackend.h"
+#include "support/ModalAnswer.h"
+#include "support/TestBackend.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Session.h"
-#include "library/Application.h"
+#include "frame/Application.h"
 #include "report/Report.h"
 #include "ui/ReportViewer.h"
 #include "ui/SpeedButton.h"

@@ -1,14 +1,15 @@
 // The report engine on small layouts over a real database: pages checked through their
 // display lists and through the PDF they make (pdftotext, pdfinfo, pdftoppm, pdffonts).
-#include "Database.h"
-#include "ModalAnswer.h"
-#include "Query.h"
-#include "Session.h"
-#include "TestBackend.h"
+#include "db/Database.h"
+#include "support/ModalAnswer.h"
+#include "db/Query.h"
+#include "db/Session.h"
+#include "support/TestBackend.h"
 #include "report/Generator.h"
 #include "report/LayoutLoader.h"
 #include "report/Renderer.h"
 #include "report/ReportOutput.h"
+#include "ui/PrintDialog.h"
 
 #include <QDir>
 #include <QImage>
@@ -807,7 +808,7 @@ private slots:
         report.output().deviceType = "PDFFile";
         report.output().showPrintDialog = false;
         report.output().fileName = dir.filePath("saida/../relatorio.pdf");
-        QCOMPARE(print(report), PrintOutcome::Printed);
+        QCOMPARE(print(report, {}), PrintOutcome::Printed);
         const QString pdf = dir.filePath("relatorio.pdf");
         QCOMPARE(pdfPageCount(pdf), 3);
         const QStringList fonts = QString::fromUtf8(run("pdffonts", {pdf})).split(u'\n').mid(2);
@@ -851,7 +852,7 @@ private slots:
             else
                 dialog->reject();
         });
-        QCOMPARE(print(report), accept ? PrintOutcome::Printed : PrintOutcome::Cancelled);
+        QCOMPARE(print(report, ui::printDialog(nullptr)), accept ? PrintOutcome::Printed : PrintOutcome::Cancelled);
         QVERIFY(answer.answered());
         QVERIFY(sawOptions);
         QCOMPARE(QFile::exists(file), accept);

@@ -1,12 +1,12 @@
 // The sample host database on each backend, through the library's own database layer.
-#include "Database.h"
-#include "Dialect.h"
-#include "Error.h"
-#include "InstallationSettings.h"
-#include "Query.h"
-#include "Session.h"
-#include "TestBackend.h"
-#include "sample/SampleData.h"
+#include "db/Database.h"
+#include "db/Dialect.h"
+#include "db/Error.h"
+#include "frame/InstallationSettings.h"
+#include "db/Query.h"
+#include "db/Session.h"
+#include "support/TestBackend.h"
+#include "host/sample/SampleData.h"
 
 #include <QCryptographicHash>
 #include <QImage>
@@ -132,7 +132,7 @@ private slots:
         FIN081_SCRATCH_OR_SKIP(scratch);
         login = scratch->createSample();
         // Creating it again over an existing sample replaces it.
-        const db::InstallationSettings settings = db::InstallationSettings::load();
+        const fin081::InstallationSettings settings = fin081::InstallationSettings::load();
         counts = sample::create(scratch->sampleTarget(), sample::Scale::Tiny,
                                 {settings.userName, settings.password, settings.rolePassword});
         hostConnection = scratch->openHostConnection(login);
@@ -312,7 +312,7 @@ private slots:
     }
 
     void roleNeedsItsPassword() {
-        const QString rolePassword = db::InstallationSettings::load().rolePassword;
+        const QString rolePassword = fin081::InstallationSettings::load().rolePassword;
         const QString wrong = QStringLiteral("SENHAERRADA0123456789ABCDEFGH");
         db::Query q(*database);
         q.setText(dialect().enableRole);

@@ -1,5 +1,5 @@
-#include "Dialect.h"
-#include "SqlText.h"
+#include "db/Dialect.h"
+#include "db/SqlText.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "ActiveControl.h"
+#include "ui/ActiveControl.h"
 
 #include <QWidget>
 

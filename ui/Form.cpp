@@ -1,9 +1,9 @@
-#include "Form.h"
+#include "ui/Form.h"
 
-#include "ActiveControl.h"
-#include "FormLook.h"
-#include "KeyPreview.h"
-#include "library/Application.h"
+#include "ui/ActiveControl.h"
+#include "ui/FormLook.h"
+#include "ui/KeyPreview.h"
+#include "frame/Application.h"
 
 #include <QKeyEvent>
 #include <QShowEvent>

@@ -1,4 +1,4 @@
-#include "KeyChar.h"
+#include "ui/KeyChar.h"
 
 #include <QKeyEvent>
 

@@ -1,7 +1,7 @@
-#include "KeyPreview.h"
+#include "ui/KeyPreview.h"
 
-#include "KeyChar.h"
-#include "library/Application.h"
+#include "ui/KeyChar.h"
+#include "frame/Application.h"
 
 #include <QAbstractItemModel>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "MessageDialogs.h"
+#include "ui/MessageDialogs.h"
 
 #include <QCoreApplication>
 

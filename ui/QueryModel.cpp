@@ -1,4 +1,4 @@
-#include "QueryModel.h"
+#include "ui/QueryModel.h"
 
 #include "db/Query.h"
 

@@ -1,4 +1,4 @@
-#include "ReportViewer.h"
+#include "ui/ReportViewer.h"
 
 #include <QGuiApplication>
 #include <QPaintEvent>

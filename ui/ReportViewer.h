@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/PageSource.h"
+
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <QSizeF>
@@ -8,23 +10,6 @@
 class QPainter;
 
 namespace fin081::ui {
-
-// What the viewer needs of a report being generated: pages made on demand, painted in
-// millimetres from the page's top-left corner.
-class PageSource {
-public:
-    virtual ~PageSource() = default;
-    virtual QSizeF pageSize() const = 0; // mm
-    // Makes page n (from 1) exist; false when the report has fewer pages.
-    virtual bool preparePage(int n) = 0;
-    // Makes every page; returns how many there are.
-    virtual int prepareAll() = 0;
-    virtual int pageCount() const = 0; // made so far
-    virtual bool complete() const = 0;
-    virtual void paintPage(int n, QPainter& painter) const = 0;
-    // Asks a running preparation to stop at the next page.
-    virtual void cancel() = 0;
-};
 
 // Shows one page of a report at a time in a scroll box, zoomed to the page width, the whole
 // page or a percentage, with a dead space around the page.

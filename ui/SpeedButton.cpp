@@ -1,6 +1,6 @@
-#include "SpeedButton.h"
+#include "ui/SpeedButton.h"
 
-#include "FormLook.h"
+#include "ui/FormLook.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "ToolBarPanel.h"
+#include "ui/ToolBarPanel.h"
 
-#include "SpeedButton.h"
+#include "ui/SpeedButton.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

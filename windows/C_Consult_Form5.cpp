@@ -1,7 +1,7 @@
-#include "C_Consult_Form5.h"
+#include "windows/C_Consult_Form5.h"
 
 #include "db/Query.h"
-#include "library/Application.h"
+#include "frame/Application.h"
 #include "ui/ActiveControl.h"
 #include "ui/FormLook.h"
 #include "ui/QueryModel.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "C_Form5.h"
+#include "windows/C_Form5.h"
 
 class QPrintDialog;
 class QPrinter;

@@ -1,6 +1,6 @@
-#include "C_Form5.h"
+#include "windows/C_Form5.h"
 
-#include "library/Application.h"
+#include "frame/Application.h"
 #include "ui/FormLook.h"
 #include "ui/SpeedButton.h"
 #include "ui/ToolBarPanel.h"

@@ -1,4 +1,4 @@
-#include "C_Global_Form5.h"
+#include "windows/C_Global_Form5.h"
 
 #include "ui/FormLook.h"
 #include "ui/ToolBarPanel.h"

@@ -1,12 +1,13 @@
-#include "C_Print_Form5.h"
+#include "windows/C_Print_Form5.h"
 
-#include "U_Preview.h"
+#include "windows/U_Preview.h"
 #include "report/ReportOutput.h"
 #include "report/ReportPageSource.h"
+#include "ui/PrintDialog.h"
 #include "ui/ReportViewer.h"
 
 #include "connection/LanguageDispatcher.h"
-#include "library/Application.h"
+#include "frame/Application.h"
 #include "ui/ActiveControl.h"
 #include "ui/FormLook.h"
 #include "ui/SpeedButton.h"
@@ -160,7 +161,7 @@ void TF_Print_Form5::Preview(QObject*, report::Report* Report) {
             F_Preview->ppViewer1->showProgress(progress.pages);
         QCoreApplication::processEvents();
     });
-    F_Preview->Execute(pages, [&pages, Report] { report::print(*Report, F_Preview, &pages.generator()); });
+    F_Preview->Execute(pages, [&pages, Report] { report::print(*Report, ui::printDialog(F_Preview), &pages.generator()); });
 }
 
 void TF_Print_Form5::applyLanguage(int language) {

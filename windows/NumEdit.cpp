@@ -1,4 +1,4 @@
-#include "NumEdit.h"
+#include "windows/NumEdit.h"
 
 #include "ui/Beep.h"
 #include "ui/KeyChar.h"

@@ -1,7 +1,7 @@
-#include "U_Preview.h"
+#include "windows/U_Preview.h"
 
-#include "NumEdit.h"
-#include "library/Application.h"
+#include "windows/NumEdit.h"
+#include "frame/Application.h"
 #include "ui/FormLook.h"
 #include "ui/Glyphs.h"
 #include "ui/ReportViewer.h"

@@ -3,7 +3,7 @@
 // sequence is fixed by the standard), with explicit arithmetic on it, so a scale gives the
 // same rows on every platform and backend. Random draws are sequenced by statements or by
 // braced lists, never by the unspecified order of function arguments.
-#include "SampleData.h"
+#include "host/sample/SampleData.h"
 
 #include <algorithm>
 #include <random>

@@ -1,4 +1,4 @@
-#include "SampleData.h"
+#include "host/sample/SampleData.h"
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>

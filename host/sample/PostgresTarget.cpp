@@ -1,8 +1,8 @@
 // The sample database on PostgreSQL: roles, schemas, functions, and data through COPY.
-#include "Targets.h"
+#include "host/sample/Targets.h"
 
-#include "SampleData.h"
-#include "Schema.h"
+#include "host/sample/SampleData.h"
+#include "host/sample/Schema.h"
 
 #include <QFile>
 #include <QThread>

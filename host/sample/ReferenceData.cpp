@@ -1,5 +1,5 @@
 // Rows every scale shares. The codes here are the ones the tiny fixture and the generator use.
-#include "SampleData.h"
+#include "host/sample/SampleData.h"
 
 namespace fin081::sample {
 

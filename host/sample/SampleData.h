@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SampleDatabase.h"
-#include "Value.h"
+#include "host/sample/SampleDatabase.h"
+#include "host/sample/Value.h"
 
 #include <QByteArray>
 #include <QString>

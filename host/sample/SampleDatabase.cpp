@@ -1,6 +1,6 @@
-#include "SampleDatabase.h"
+#include "host/sample/SampleDatabase.h"
 
-#include "Targets.h"
+#include "host/sample/Targets.h"
 
 namespace fin081::sample {
 

@@ -1,6 +1,6 @@
-#include "Schema.h"
+#include "host/sample/Schema.h"
 
-#include "Error.h"
+#include "db/Error.h"
 
 namespace fin081::sample::schema {
 

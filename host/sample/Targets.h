@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SampleDatabase.h"
+#include "host/sample/SampleDatabase.h"
 
 namespace fin081::sample {
 

@@ -5,7 +5,7 @@
 //   index 1 Real (national), 2 Dollar, 3 Euro; settlement type 3 is TIPO 'N' PAGAR 1;
 //   occurrence 2 compensates an advance in every company.
 // The tests' period is 2024-01-01 to 2024-03-31 with the base date 2024-03-31.
-#include "SampleData.h"
+#include "host/sample/SampleData.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Error.h"
-#include "Schema.h"
+#include "db/Error.h"
+#include "host/sample/Schema.h"
 
 #include <QByteArray>
 #include <QDate>

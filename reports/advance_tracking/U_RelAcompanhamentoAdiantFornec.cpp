@@ -1,4 +1,4 @@
-#include "U_RelAcompanhamentoAdiantFornec.h"
+#include "reports/advance_tracking/U_RelAcompanhamentoAdiantFornec.h"
 
 namespace fin081 {
 

@@ -1,8 +1,8 @@
-#include "TestBackend.h"
+#include "support/TestBackend.h"
 
-#include "Dialect.h"
-#include "Error.h"
-#include "InstallationSettings.h"
+#include "db/Dialect.h"
+#include "db/Error.h"
+#include "frame/InstallationSettings.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -137,7 +137,7 @@ db::Login ScratchDatabase::createSample(sample::Scale scale) {
         backend_ == Backend::Postgres ? QStringLiteral("kaldo_") + pgDatabase_ : QStringLiteral("KALDO"),
         randomSecret(), randomSecret()};
     sample::create(sampleTarget(), scale, credentials);
-    db::InstallationSettings settings{
+    fin081::InstallationSettings settings{
         backend_ == Backend::Postgres ? QStringLiteral("POSTGRESQL") : QStringLiteral("SQLITE"), serverName(),
         credentials.user, credentials.password, credentials.rolePassword};
     settings.save();

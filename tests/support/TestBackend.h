@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ServerConnection.h"
-#include "sample/SampleDatabase.h"
+#include "db/ServerConnection.h"
+#include "host/sample/SampleDatabase.h"
 
 #include <QString>
 #include <QTemporaryDir>

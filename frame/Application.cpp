@@ -1,6 +1,6 @@
-#include "Application.h"
+#include "frame/Application.h"
 
-#include "Error.h"
+#include "db/Error.h"
 
 #include <QMessageBox>
 

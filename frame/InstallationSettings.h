@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace fin081::db {
+namespace fin081 {
 
 // Settings of an installation that a connection of the library's own needs: where the
 // server is, the login and the role password. Kept in a file readable by its owner only
@@ -22,4 +22,4 @@ struct InstallationSettings {
     void save(const QString& path = defaultPath()) const;
 };
 
-} // namespace fin081::db
+} // namespace fin081

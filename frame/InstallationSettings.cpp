@@ -1,6 +1,6 @@
-#include "InstallationSettings.h"
+#include "frame/InstallationSettings.h"
 
-#include "Error.h"
+#include "db/Error.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +8,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 
-namespace fin081::db {
+namespace fin081 {
 
 QString InstallationSettings::defaultPath() {
     const QString env = qEnvironmentVariable("FIN081_SETTINGS");
@@ -37,7 +37,7 @@ void InstallationSettings::save(const QString& path) const {
         // Create it private before any secret goes in.
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw Error(QStringLiteral("Cannot write the installation settings file %1").arg(path));
+            throw db::Error(QStringLiteral("Cannot write the installation settings file %1").arg(path));
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     }
     QSettings file(path, QSettings::IniFormat);
@@ -48,7 +48,7 @@ void InstallationSettings::save(const QString& path) const {
     file.setValue(QStringLiteral("database/role_password"), rolePassword);
     file.sync();
     if (file.status() != QSettings::NoError)
-        throw Error(QStringLiteral("Cannot write the installation settings file %1").arg(path));
+        throw db::Error(QStringLiteral("Cannot write the installation settings file %1").arg(path));
 }
 
-} // namespace fin081::db
+} // namespace fin081
