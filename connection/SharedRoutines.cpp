@@ -7,7 +7,6 @@
 namespace fin081 {
 
 namespace {
-const QString kAlias = QStringLiteral("Data_Base");
 
 // Capitals for a to z only; accented letters stay as they are.
 QString asciiUpper(QString text) {
@@ -31,7 +30,7 @@ QString codeAsText(const QVariant& code) {
 } // namespace
 
 QDateTime DataHoraServidor() {
-    db::Query q(kAlias);
+    db::Query q(db::kDataBaseAlias);
     q.setText(q.dialect().serverTime);
     q.declareField(QStringLiteral("Data"), db::FieldType::DateTime);
     q.open();
@@ -39,7 +38,7 @@ QDateTime DataHoraServidor() {
 }
 
 QVariant EmpresaPadrao() {
-    db::Query q(kAlias);
+    db::Query q(db::kDataBaseAlias);
     q.setText(q.dialect().getCompany);
     q.declareField(QStringLiteral("EMPRESA"), db::FieldType::Integer);
     q.open();
@@ -48,7 +47,7 @@ QVariant EmpresaPadrao() {
 }
 
 QString UsuarioBanco() {
-    db::Query q(kAlias);
+    db::Query q(db::kDataBaseAlias);
     q.setText(q.dialect().databaseUser);
     q.open();
     return q.field(QStringLiteral("USER")).asString();
@@ -56,7 +55,7 @@ QString UsuarioBanco() {
 
 QImage LogotipoEmpresa() {
     try {
-        db::Query q(kAlias);
+        db::Query q(db::kDataBaseAlias);
         q.setLines({QStringLiteral("SELECT LOGOTIPO FROM KALDO_FIS.EMPRESA"),
                     QStringLiteral(" WHERE CODIGO_EMPRESA = KALDO.PKG_KALDO.GET_EMPRESA")});
         q.open();
@@ -72,7 +71,7 @@ QImage LogotipoEmpresa() {
 QString NomeEmpresa(double codigo) {
     if (codigo <= 0)
         return QStringLiteral("<Todas>");
-    db::Query q(kAlias);
+    db::Query q(db::kDataBaseAlias);
     q.setText(
         QStringLiteral("select RAZAO_SOCIAL NOME from KALDO_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"));
     q.param(QStringLiteral("empresa")).setFloat(codigo);
@@ -82,7 +81,7 @@ QString NomeEmpresa(double codigo) {
 
 QVariant BuscaDescricao(const QString& tabela, const QString& campoDescricao, const QString& campoCodigo,
                         const QString& condicaoExtra, const QVariant& codigo) {
-    db::Query q(kAlias);
+    db::Query q(db::kDataBaseAlias);
     QStringList lines{QStringLiteral("SELECT ") + campoDescricao + QStringLiteral(" FROM ") + tabela +
                       QStringLiteral(" WHERE ") + campoCodigo + QStringLiteral(" = :1")};
     if (!condicaoExtra.isEmpty())

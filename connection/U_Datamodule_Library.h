@@ -23,7 +23,7 @@ public:
     // Makes the company the session's current one.
     void SetEmpresa(double codigo_empresa);
 
-    db::Database Database1{QStringLiteral("Data_Base")};
+    db::Database Database1{db::kDataBaseAlias};
     LanguageDispatcher siLangDispatcher_Main;
     Localizer cxLocalizer;
 

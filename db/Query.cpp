@@ -100,11 +100,11 @@ QString Field::displayText() const {
     case FieldType::Integer:
         return locale.toString(v.toLongLong());
     case FieldType::Date:
-        return asDate().toString(QStringLiteral("dd/MM/yyyy"));
+        return asDate().toString(kShortDateFormat);
     case FieldType::DateTime: {
         const QDateTime dt = asDateTime();
-        return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("dd/MM/yyyy"))
-                                        : dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        return dt.time() == QTime(0, 0) ? dt.toString(kShortDateFormat)
+                                        : dt.toString(kShortDateFormat + QLatin1String(" HH:mm:ss"));
     }
     case FieldType::Blob:
         return QStringLiteral("(BLOB)");

@@ -82,7 +82,7 @@ class Query {
 public:
     explicit Query(Database& database);
     // Finds the database by its alias in the default session when it runs.
-    explicit Query(QString databaseName = QStringLiteral("Data_Base"));
+    explicit Query(QString databaseName = kDataBaseAlias);
     ~Query();
     Query(const Query&) = delete;
     Query& operator=(const Query&) = delete;

@@ -7,6 +7,12 @@
 
 namespace fin081::db {
 
+// How the library writes a date: its short date format, set at load.
+inline constexpr QLatin1String kShortDateFormat("dd/MM/yyyy");
+
+// The alias by which every query of the library reaches the data module's database.
+inline constexpr QLatin1String kDataBaseAlias("Data_Base");
+
 // Data types of fields, as the windows and the report engine read them.
 enum class FieldType { Unknown, Float, Integer, Date, DateTime, String, Memo, Blob };
 

@@ -152,7 +152,7 @@ void TF_Erro::Translate(QObject*, const std::exception& error) {
 void TF_Erro::translateAndShow(const QString& message) {
     sMensagemTecnica = message;
     {
-        db::Query q(QStringLiteral("Data_Base"));
+        db::Query q(db::kDataBaseAlias);
         q.setText(q.dialect().errorMessage);
         q.param(QStringLiteral("1")).setString(message);
         q.open();
@@ -165,7 +165,7 @@ void TF_Erro::translateAndShow(const QString& message) {
 
 void TF_Erro::listInconsistencies() {
     {
-        db::Query q(QStringLiteral("Data_Base"));
+        db::Query q(db::kDataBaseAlias);
         q.setText(q.dialect().recordInconsistencies);
         q.exec();
     }
@@ -185,7 +185,7 @@ void TF_Erro::listInconsistencies() {
     if (F_ProcessarContabilizacaoInconsistencia)
         F_ProcessarContabilizacaoInconsistencia->deleteLater();
     {
-        db::Query q(QStringLiteral("Data_Base"));
+        db::Query q(db::kDataBaseAlias);
         q.setText(q.dialect().resetInconsistencies);
         q.exec();
     }

@@ -103,7 +103,7 @@ QString TF_ProcessarContabilizacaoInconsistencia::footerText(int rows) {
 void TF_ProcessarContabilizacaoInconsistencia::FormCreateHeader() {
     sEmpresaContabil = NomeEmpresa(EmpresaPadrao().toDouble());
     const QString format =
-        TApplication::instance() ? TApplication::instance()->shortDateFormat() : QStringLiteral("dd/MM/yyyy");
+        TApplication::instance() ? TApplication::instance()->shortDateFormat() : QString(db::kShortDateFormat);
     const QString from = DataHoraServidor().toString(format);
     const QString to = DataHoraServidor().toString(format);
     sPeriodoContabil = from + QStringLiteral(" a ") + to;

@@ -33,7 +33,7 @@ public:
 
     QWidget* ToolButton1 = nullptr;
     ui::TSpeedButton* B_Imprime = nullptr;
-    db::Query Q_Inconsistencia{QStringLiteral("Data_Base")};
+    db::Query Q_Inconsistencia{db::kDataBaseAlias};
     ui::QueryModel* DS_Inconsistencia = nullptr;
     QTableView* cxGrid1 = nullptr;
     QLabel* footer = nullptr;                  // the grid's footer under "Empresa"

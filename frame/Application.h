@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/Types.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -64,7 +66,7 @@ public:
 private:
     QPointer<QWidget> handle_;
     ExceptionHandler onException_;
-    QString shortDateFormat_ = QStringLiteral("dd/MM/yyyy");
+    QString shortDateFormat_ = db::kShortDateFormat;
 };
 
 // Runs a window's event handler so that no exception crosses Qt's event loop.

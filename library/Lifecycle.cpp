@@ -53,7 +53,7 @@ void load() {
     application = std::make_unique<TApplication>();
     F_Erro = application->createForm<TF_Erro>();
     DataModule_Library = new TDataModule_Library(application.get());
-    application->setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
+    application->setShortDateFormat(db::kShortDateFormat);
 }
 
 void unload() {

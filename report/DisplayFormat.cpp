@@ -108,8 +108,8 @@ DisplayFormat::DisplayFormat(const QString& mask, const QLocale& locale)
     sections_.push_back(parseSection(current));
 
     parseDateMask(mask, dateTokens_);
-    parseDateMask(QStringLiteral("dd/mm/yyyy"), defaultDateTokens_);
-    parseDateMask(QStringLiteral("dd/mm/yyyy hh:nn:ss"), defaultDateTimeTokens_);
+    parseDateMask(kDefaultDateMask, defaultDateTokens_);
+    parseDateMask(kDefaultDateTimeMask, defaultDateTimeTokens_);
 }
 
 DisplayFormat::Section DisplayFormat::parseSection(const QString& text) {

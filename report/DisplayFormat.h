@@ -9,6 +9,10 @@
 
 namespace fin081::report {
 
+// The engine's own date masks, for dates shown without a format of their own.
+inline constexpr QLatin1String kDefaultDateMask("dd/mm/yyyy");
+inline constexpr QLatin1String kDefaultDateTimeMask("dd/mm/yyyy hh:nn:ss");
+
 // A display format mask, parsed once and applied many times.
 //
 // Numbers: up to three sections "positive;negative;zero". `0` is a digit that always

@@ -18,11 +18,11 @@ constexpr int kUncachedPages = 2;
 QString defaultSystemFormat(SystemVariable variable) {
     switch (variable) {
     case SystemVariable::PrintDate:
-        return QStringLiteral("dd/mm/yyyy");
+        return kDefaultDateMask;
     case SystemVariable::PrintTime:
         return QStringLiteral("hh:nn");
     case SystemVariable::PrintDateTime:
-        return QStringLiteral("dd/mm/yyyy hh:nn");
+        return kDefaultDateMask + QLatin1String(" hh:nn");
     case SystemVariable::PageNumber:
         break;
     }
