@@ -1,11 +1,11 @@
 #include "windows/U_Preview.h"
 
-#include "windows/NumEdit.h"
 #include "frame/Application.h"
 #include "ui/FormLook.h"
 #include "ui/Glyphs.h"
 #include "ui/ReportViewer.h"
 #include "ui/SpeedButton.h"
+#include "windows/NumEdit.h"
 
 #include <QAction>
 #include <QComboBox>
