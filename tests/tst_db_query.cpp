@@ -26,6 +26,9 @@ class TestDbQuery : public QObject {
         QVERIFY2(q.exec(sql), qPrintable(sql));
     }
 
+    // The one row most functions read: a key and a text that needs quoting.
+    void insertSugarRow() { adminExec("insert into tipos (i, s) values (7, 'Açúcar '' \"; --')"); }
+
 private slots:
     void initTestCase() {
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
@@ -44,6 +47,9 @@ private slots:
         database.reset();
         scratch.reset();
     }
+
+    // Every function starts from an empty table and inserts what it reads.
+    void init() { adminExec("delete from tipos"); }
 
     void typedBindingRoundTrip() {
         db::Query insert(*database);
@@ -86,6 +92,7 @@ private slots:
     }
 
     void computedColumnsReadAlike() {
+        insertSugarRow();
         db::Query q(*database);
         q.setText("select i * 2 as dobro, count(*) as n, s || '!' as grito from tipos group by i, s");
         q.declareField("DOBRO", FieldType::Float);
@@ -97,6 +104,7 @@ private slots:
     }
 
     void floatsTravelExactly() {
+        insertSugarRow();
         for (double value : {0.1 + 0.2, 1234567.891, -0.000123456789, 9007199254740991.0}) {
             db::Query update(*database);
             update.setText("update tipos set f = :v where i = 7");
@@ -110,6 +118,7 @@ private slots:
     }
 
     void nullParameterOfEachType() {
+        insertSugarRow();
         db::Query q(*database);
         q.setText("select count(*) as n from tipos where :f is null and :d is null and :s is null");
         q.param("f").setNull(db::ParamType::Float);
@@ -120,6 +129,7 @@ private slots:
     }
 
     void rewriteKeepsBoundValues() {
+        insertSugarRow();
         db::Query q(*database);
         q.setText("select s from tipos where i = :i and s <> :s");
         q.param("i").setInteger(7);
@@ -159,7 +169,6 @@ private slots:
     }
 
     void navigationAndCachedEdits() {
-        database->execute("delete from tipos where i >= 100");
         for (int i : {100, 101, 102})
             database->execute(QString("insert into tipos (i, s) values (%1, 'r%1')").arg(i));
         db::Query q(*database);
