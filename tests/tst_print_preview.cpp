@@ -1,12 +1,12 @@
 // A report-parameter window previewing a real report: the preview window over the report
 // engine, its keys, printing to PDF from the preview, and a report that fails.
-#include "support/ModalAnswer.h"
-#include "support/TestBackend.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Session.h"
 #include "frame/Application.h"
 #include "report/Report.h"
+#include "support/ModalAnswer.h"
+#include "support/TestBackend.h"
 #include "ui/ReportViewer.h"
 #include "ui/SpeedButton.h"
 #include "windows/C_Print_Form5.h"
@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,6 +49,18 @@ report::Layout itemList() {
     layout.detail.elements = {text(report::ElementKind::DataText, QStringLiteral("ITEM"), 0, 20),
                               text(report::ElementKind::DataText, QStringLiteral("NOME"), 25, 100)};
     return layout;
+}
+
+// The preview starts its report when its page box takes the focus, and generating the first
+// page lets events flow: a test answers it once the first page shows (or the report failed).
+bool reportStarted(QWidget* window) {
+    auto* preview = qobject_cast<TF_Preview*>(window);
+    return preview && preview->Executed;
+}
+
+bool firstPageShown(QWidget* window) {
+    auto* preview = qobject_cast<TF_Preview*>(window);
+    return preview && preview->ppViewer1->absolutePageNo() == 1;
 }
 
 // A report window that previews its list.
@@ -105,10 +118,10 @@ private slots:
         const QString pdf = dir.filePath("lista.pdf");
         int pages = 0;
         QString statusOnOpen;
-        test::ModalAnswer answer([&](QWidget* w) {
+        test::ModalAnswer answer(firstPageShown, [&](QWidget* w) {
+            const auto closeWhateverHappens = qScopeGuard([w] { w->close(); });
             auto* preview = qobject_cast<TF_Preview*>(w);
             QVERIFY(preview);
-            QTest::qWait(20);
             statusOnOpen = preview->L_Status->text();
             QCOMPARE(preview->ppViewer1->absolutePageNo(), 1);
             QTest::keyClick(preview->NumEdit1, Qt::Key_End, Qt::ControlModifier);
@@ -143,9 +156,11 @@ private slots:
         window.show();
         int shownPage = -1;
         bool visible = true;
-        test::ModalAnswer answer([&](QWidget* w) {
+        test::ModalAnswer answer(firstPageShown, [&](QWidget* w) {
+            const auto closeWhateverHappens = qScopeGuard([w] { w->close(); });
             auto* preview = qobject_cast<TF_Preview*>(w);
-            // Runs from the first page's progress, while the rest is still to be made.
+            QVERIFY(preview);
+            // Runs from the progress of the pages still to be made.
             QTimer::singleShot(0, preview, [preview] { preview->B_Sair->click(); });
             QTest::keyClick(preview->NumEdit1, Qt::Key_End, Qt::ControlModifier);
             shownPage = preview->ppViewer1->absolutePageNo();
@@ -164,10 +179,9 @@ private slots:
         app->setOnException(
             [&](QObject*, const std::exception& e) { errors << QString::fromUtf8(e.what()); });
         bool openAfterError = false;
-        test::ModalAnswer answer([&](QWidget* w) {
-            QTest::qWait(20);
+        test::ModalAnswer answer(reportStarted, [&](QWidget* w) {
+            const auto closeWhateverHappens = qScopeGuard([w] { w->close(); });
             openAfterError = w->isVisible();
-            w->close();
         });
         window.B_Visualiza->click();
         app->setOnException(nullptr);
