@@ -1,6 +1,7 @@
 // The base windows and the report-parameter base, through real keys and clicks.
 #include "connection/LanguageDispatcher.h"
 #include "frame/Application.h"
+#include "support/Paths.h"
 #include "ui/Beep.h"
 #include "ui/MessageDialogs.h"
 #include "ui/SpeedButton.h"
@@ -10,7 +11,6 @@
 #include "windows/NumEdit.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -29,12 +29,6 @@ using namespace fin081;
 namespace {
 
 enum class Kind { Global, Single, Consult, Print };
-
-QString screenshotPath(const QString& name) {
-    QDir dir(QCoreApplication::applicationDirPath());
-    dir.mkpath(QStringLiteral("screenshots"));
-    return dir.filePath(QStringLiteral("screenshots/") + name);
-}
 
 // A report-parameter window whose runs the test decides.
 class RunWindow : public TF_Print_Form5 {
@@ -183,7 +177,8 @@ private slots:
             auto* button = window->findChild<ui::TSpeedButton*>(name);
             QVERIFY2(button && !button->isVisible(), qPrintable(name));
         }
-        QVERIFY(window->grab().save(screenshotPath(QStringLiteral("%1.png").arg(QTest::currentDataTag()))));
+        QVERIFY(
+            window->grab().save(test::screenshotPath(QStringLiteral("%1.png").arg(QTest::currentDataTag()))));
     }
 
     void enterMovesToTheNextControl_data() {
@@ -432,7 +427,7 @@ private slots:
         check(created.get());
         if (language == 2) {
             QVERIFY(showActive(created.get()));
-            QVERIFY(created->grab().save(screenshotPath("print_spanish.png")));
+            QVERIFY(created->grab().save(test::screenshotPath("print_spanish.png")));
         }
     }
 
@@ -441,7 +436,9 @@ private slots:
         window->b_detalhe->setEnabled(false);
         QVERIFY(showActive(window.get()));
         window->B_Localiza->setDown(true);
-        QVERIFY(window->grab(QRect(0, 0, 300, 40)).scaled(900, 120).save(screenshotPath("toolbar_zoom.png")));
+        QVERIFY(window->grab(QRect(0, 0, 300, 40))
+                    .scaled(900, 120)
+                    .save(test::screenshotPath("toolbar_zoom.png")));
     }
 };
 

@@ -2,15 +2,14 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Session.h"
-#include "support/TestBackend.h"
 #include "frame/Application.h"
+#include "support/Paths.h"
+#include "support/TestBackend.h"
 #include "ui/QueryModel.h"
 #include "windows/C_Consult_Form5.h"
 
 #include <QApplication>
 #include <QHeaderView>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
@@ -31,11 +30,6 @@ class TestCliqueTitulo : public QObject {
     std::unique_ptr<test::ScratchDatabase> scratch;
     std::unique_ptr<db::Session> session;
     std::unique_ptr<db::Database> database;
-
-    void adminExec(const QString& sql) {
-        QSqlQuery q(QSqlDatabase::database(scratch->adminConnection(), false));
-        QVERIFY2(q.exec(sql), qPrintable(sql));
-    }
 
     // A consultation window with a grid over the query; a title click sorts, as descendants bind it.
     struct Window {
@@ -75,11 +69,11 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
         app.setOnException([this](QObject*, const std::exception& e) { errors << errorText(e); });
         FIN081_SCRATCH_OR_SKIP(scratch);
-        adminExec(
+        scratch->adminExec(
             "create table fornecedor (codigo integer, \"razao \"\"social\" varchar(40), cidade varchar(30))");
-        adminExec("insert into fornecedor values (1, 'Zeta Ltda', 'Curitiba')");
-        adminExec("insert into fornecedor values (2, 'Alfa S.A.', 'Recife')");
-        adminExec("insert into fornecedor values (3, 'Beta ME', 'Belém')");
+        scratch->adminExec("insert into fornecedor values (1, 'Zeta Ltda', 'Curitiba')");
+        scratch->adminExec("insert into fornecedor values (2, 'Alfa S.A.', 'Recife')");
+        scratch->adminExec("insert into fornecedor values (3, 'Beta ME', 'Belém')");
         session = std::make_unique<db::Session>();
         database = std::make_unique<db::Database>("Data_Base", *session);
         database->attach(scratch->adminConnection());
@@ -148,14 +142,14 @@ private slots:
     }
 
     void failedReopenReachesTheErrorHandler() {
-        adminExec("create table efemera (codigo integer)");
-        adminExec("insert into efemera values (1)");
+        scratch->adminExec("create table efemera (codigo integer)");
+        scratch->adminExec("insert into efemera values (1)");
         db::Query query(*database);
         query.setLines({"select codigo", "from efemera"});
         query.open();
         Window w(app, query);
         QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
-        adminExec("drop table efemera");
+        scratch->adminExec("drop table efemera");
         w.clickTitle(0);
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors[0].contains("efemera"), qPrintable(errors[0]));
@@ -177,8 +171,7 @@ private slots:
         w.form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
         w.clickTitle(1);
-        QVERIFY(w.form->grab().save(QCoreApplication::applicationDirPath() + "/screenshots/consult_grid_" +
-                                    test::backendName() + ".png"));
+        QVERIFY(w.form->grab().save(test::screenshotPath("consult_grid_" + test::backendName() + ".png")));
     }
 };
 

@@ -12,6 +12,7 @@
 
 using namespace fin081;
 using db::FieldType;
+using test::postgres;
 
 class TestDbQuery : public QObject {
     Q_OBJECT
@@ -19,25 +20,18 @@ class TestDbQuery : public QObject {
     std::unique_ptr<db::Session> session;
     std::unique_ptr<db::Database> database;
 
-    bool postgres() const { return scratch->backend() == test::Backend::Postgres; }
-
-    void adminExec(const QString& sql) {
-        QSqlQuery q(QSqlDatabase::database(scratch->adminConnection(), false));
-        QVERIFY2(q.exec(sql), qPrintable(sql));
-    }
-
     // The one row most functions read: a key and a text that needs quoting.
-    void insertSugarRow() { adminExec("insert into tipos (i, s) values (7, 'Açúcar '' \"; --')"); }
+    void insertSugarRow() { scratch->adminExec("insert into tipos (i, s) values (7, 'Açúcar '' \"; --')"); }
 
 private slots:
     void initTestCase() {
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
         FIN081_SCRATCH_OR_SKIP(scratch);
-        adminExec(postgres()
-                      ? "create table tipos (i bigint, f numeric, d date, ts timestamp(0), s varchar(30),"
-                        " m text, b bytea)"
-                      : "create table tipos (i INTEGER, f NUMBER, d DATE, ts TIMESTAMP, s VARCHAR(30),"
-                        " m CLOB, b BLOB)");
+        scratch->adminExec(
+            postgres() ? "create table tipos (i bigint, f numeric, d date, ts timestamp(0), s varchar(30),"
+                         " m text, b bytea)"
+                       : "create table tipos (i INTEGER, f NUMBER, d DATE, ts TIMESTAMP, s VARCHAR(30),"
+                         " m CLOB, b BLOB)");
         session = std::make_unique<db::Session>();
         database = std::make_unique<db::Database>("Data_Base", *session);
         database->attach(scratch->adminConnection());
@@ -49,7 +43,7 @@ private slots:
     }
 
     // Every function starts from an empty table and inserts what it reads.
-    void init() { adminExec("delete from tipos"); }
+    void init() { scratch->adminExec("delete from tipos"); }
 
     void typedBindingRoundTrip() {
         db::Query insert(*database);
@@ -212,8 +206,8 @@ private slots:
 
     void attachSharesTheSession() {
         // Something only this connection's session can see.
-        adminExec(postgres() ? "select set_config('fin081.marca', 'host', false)"
-                             : "create temp table marca as select 'host' as v");
+        scratch->adminExec(postgres() ? "select set_config('fin081.marca', 'host', false)"
+                                      : "create temp table marca as select 'host' as v");
         db::Query q(*database);
         q.setText(postgres() ? "select current_setting('fin081.marca') as v" : "select v from temp.marca");
         q.open();

@@ -1,9 +1,9 @@
 // The numeric edit box, driven by real key presses and clicks.
+#include "support/Paths.h"
 #include "ui/Beep.h"
 #include "windows/NumEdit.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,12 +45,6 @@ void typeKeys(QWidget* widget, const QString& keys) {
         else
             QFAIL(qPrintable("unknown key " + token));
     }
-}
-
-QString screenshotPath(const QString& name) {
-    QDir dir(QCoreApplication::applicationDirPath());
-    dir.mkpath(QStringLiteral("screenshots"));
-    return dir.filePath(QStringLiteral("screenshots/") + name);
 }
 
 } // namespace
@@ -378,7 +372,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&window));
         focused->setFocus();
         QVERIFY(focused->hasFocus());
-        QVERIFY(window.grab().save(screenshotPath("numedit.png")));
+        QVERIFY(window.grab().save(fin081::test::screenshotPath("numedit.png")));
     }
 };
 

@@ -1,12 +1,12 @@
 // The preview window driven from the keyboard, over a report of numbered pages.
 #include "frame/Application.h"
 #include "support/ModalAnswer.h"
+#include "support/Paths.h"
 #include "ui/ReportViewer.h"
 #include "windows/NumEdit.h"
 #include "windows/U_Preview.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
@@ -89,7 +89,7 @@ private slots:
             QCOMPARE(w->AdrockComboBox1->currentIndex(), 0);
             QCOMPARE(w->ppViewer1->zoomSetting(), ui::ReportViewer::ZoomSetting::PageWidth);
             QVERIFY(w->L_Status->text().startsWith("Página 1 de "));
-            w->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath("preview.png"));
+            w->grab().save(test::besideTheProgram("preview.png"));
         });
     }
 

@@ -6,6 +6,9 @@
 #include "frame/Application.h"
 #include "report/Report.h"
 #include "support/ModalAnswer.h"
+#include "support/Paths.h"
+#include "support/Pdf.h"
+#include "support/Reports.h"
 #include "support/TestBackend.h"
 #include "ui/ReportViewer.h"
 #include "ui/SpeedButton.h"
@@ -13,11 +16,8 @@
 #include "windows/NumEdit.h"
 #include "windows/U_Preview.h"
 
-#include <QDir>
 #include <QLabel>
-#include <QProcess>
 #include <QScopeGuard>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -25,18 +25,6 @@
 using namespace fin081;
 
 namespace {
-report::Element text(report::ElementKind kind, const QString& value, double left, double width,
-                     report::Alignment align = report::Alignment::Left) {
-    report::Element e;
-    e.kind = kind;
-    (kind == report::ElementKind::Label ? e.text : e.field) = value;
-    e.left = left;
-    e.top = 0.5;
-    e.width = width;
-    e.alignment = align;
-    return e;
-}
-
 // A list of items, 5 mm a row.
 report::Layout itemList() {
     report::Layout layout;
@@ -44,10 +32,10 @@ report::Layout itemList() {
     layout.pipeline = QStringLiteral("itens");
     layout.page.margins = {10, 10, 10, 10};
     layout.pageHeader.height = 10;
-    layout.pageHeader.elements = {text(report::ElementKind::Label, QStringLiteral("LISTA DE ITENS"), 0, 100)};
+    layout.pageHeader.elements = {test::label(QStringLiteral("LISTA DE ITENS"), 0, 0.5, 100)};
     layout.detail.height = 5;
-    layout.detail.elements = {text(report::ElementKind::DataText, QStringLiteral("ITEM"), 0, 20),
-                              text(report::ElementKind::DataText, QStringLiteral("NOME"), 25, 100)};
+    layout.detail.elements = {test::field(QStringLiteral("ITEM"), 0, 0.5, 20),
+                              test::field(QStringLiteral("NOME"), 25, 0.5, 100)};
     return layout;
 }
 
@@ -95,10 +83,9 @@ private slots:
     void initTestCase() {
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
         FIN081_SCRATCH_OR_SKIP(scratch);
-        QSqlQuery admin(QSqlDatabase::database(scratch->adminConnection(), false));
-        QVERIFY(admin.exec("create table itens (item integer, nome varchar(40))"));
+        scratch->adminExec("create table itens (item integer, nome varchar(40))");
         for (int i = 1; i <= 120; ++i)
-            QVERIFY(admin.exec(QString("insert into itens values (%1, 'Item número %1')").arg(i)));
+            scratch->adminExec(QString("insert into itens values (%1, 'Item número %1')").arg(i));
         session = std::make_unique<db::Session>();
         database = std::make_unique<db::Database>("Data_Base", *session);
         database->attach(scratch->adminConnection());
@@ -127,7 +114,7 @@ private slots:
             QTest::keyClick(preview->NumEdit1, Qt::Key_End, Qt::ControlModifier);
             pages = preview->ppViewer1->absolutePageNo();
             QCOMPARE(preview->NumEdit1->Value(), double(pages));
-            preview->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath("preview-report.png"));
+            preview->grab().save(test::besideTheProgram("preview-report.png"));
             // Print from the preview to a file, with the report's own settings.
             window.report.output().deviceType = QStringLiteral("PDFFile");
             window.report.output().showPrintDialog = false;
@@ -142,10 +129,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(F_Preview.isNull());
 
-        QProcess pdftotext;
-        pdftotext.start("pdftotext", {"-layout", pdf, "-"});
-        QVERIFY(pdftotext.waitForFinished(30000));
-        const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        const QString text = test::pdfText(pdf);
         QCOMPARE(text.count("LISTA DE ITENS"), 3);
         QVERIFY(text.contains("Item número 1\n") || text.contains("Item número 1 "));
         QVERIFY(text.contains("Item número 120"));

@@ -2,6 +2,7 @@
 
 #include "db/ServerConnection.h"
 #include "host/sample/SampleDatabase.h"
+#include "support/Execute.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -14,6 +15,9 @@ enum class Backend { Sqlite, Postgres };
 // The backend this run tests, from FIN081_TEST_BACKEND (sqlite when unset).
 Backend backend();
 QString backendName();
+inline bool postgres() {
+    return backend() == Backend::Postgres;
+}
 
 // A fresh, empty database for one test binary, dropped at the end.
 // SQLite: a temporary folder; PostgreSQL: a new database in the cluster that
@@ -27,6 +31,8 @@ public:
     Backend backend() const { return backend_; }
     // An open superuser QSqlDatabase connection to it (SQLite: to main.db).
     const QString& adminConnection() const { return adminConnection_; }
+    // Runs sql on it; a failure fails the test function.
+    void adminExec(const QString& sql) const { test::adminExec(adminConnection_, sql); }
     // What sample::create takes.
     QString sampleTarget() const;
     // The server name an application login uses.
@@ -38,6 +44,7 @@ public:
     // A superuser connection to the sample: what the server's administrator may change
     // (the server clock, pending inconsistencies). Valid after createSample.
     const QString& sampleAdminConnection() const { return sampleAdmin_; }
+    void sampleAdminExec(const QString& sql) const { test::adminExec(sampleAdmin_, sql); }
     // Opens an application connection (as the host would) under a new name.
     QString openHostConnection(const db::Login& login);
 
