@@ -162,7 +162,9 @@ private slots:
         QVERIFY(w.form->isVisible());
     }
 
-    void screenshot() {
+    // What a person sees after clicking the second title: the field names as column titles,
+    // the suppliers by name from the top row down, the first row's clicked cell selected.
+    void sortedGridAsShown() {
         db::Query query(*database);
         query.setLines({selectLine, fromLine});
         query.open();
@@ -171,7 +173,41 @@ private slots:
         w.form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
         w.clickTitle(1);
-        QVERIFY(w.form->grab().save(test::screenshotPath("consult_grid_" + test::backendName() + ".png")));
+        const QImage picture = w.form->grab().toImage();
+        QVERIFY(picture.save(test::screenshotPath("consult_grid_" + test::backendName() + ".png")));
+
+        QHeaderView* header = w.grid->horizontalHeader();
+        QStringList titles;
+        for (int visual = 0; visual < header->count(); ++visual)
+            titles << w.model->headerData(header->logicalIndex(visual), Qt::Horizontal).toString();
+        QCOMPARE(titles, QStringList({"codigo", "razao \"social", "cidade"}));
+        QStringList shown;
+        for (int row = 0; row < 3; ++row) {
+            const int y = w.grid->rowViewportPosition(row) + w.grid->rowHeight(row) / 2;
+            QStringList cells;
+            for (int column = 0; column < 3; ++column)
+                cells << w.grid->indexAt(QPoint(w.grid->columnViewportPosition(column) + 2, y))
+                             .data()
+                             .toString();
+            shown << cells.join(" | ");
+        }
+        QCOMPARE(shown,
+                 QStringList({"2 | Alfa S.A. | Recife", "3 | Beta ME | Belém", "1 | Zeta Ltda | Curitiba"}));
+        // Beyond its text, the selected cell is in the selection colour (the style may shade
+        // it a little), the one below in the grid's base colour.
+        auto besideText = [&](int row, int column) {
+            const QRect cell = w.grid->visualRect(w.model->index(row, column));
+            return picture.pixelColor(
+                w.grid->viewport()->mapTo(w.form.get(), QPoint(cell.right() - 3, cell.center().y())));
+        };
+        auto near = [](const QColor& a, const QColor& b) {
+            return qAbs(a.red() - b.red()) <= 3 && qAbs(a.green() - b.green()) <= 3 &&
+                   qAbs(a.blue() - b.blue()) <= 3;
+        };
+        const QColor selected = besideText(0, 1);
+        QVERIFY2(near(selected, w.grid->palette().color(QPalette::Active, QPalette::Highlight)),
+                 qPrintable(selected.name()));
+        QCOMPARE(besideText(1, 1), w.grid->palette().color(QPalette::Active, QPalette::Base));
     }
 };
 
