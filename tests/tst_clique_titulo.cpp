@@ -1,7 +1,6 @@
 // Sorting a consultation window's grid by a clicked column title, on a real database.
 #include "db/Database.h"
 #include "db/Query.h"
-#include "db/Session.h"
 #include "frame/Application.h"
 #include "support/Paths.h"
 #include "support/TestBackend.h"
@@ -28,8 +27,7 @@ class TestCliqueTitulo : public QObject {
     TApplication app;
     QStringList errors;
     std::unique_ptr<test::ScratchDatabase> scratch;
-    std::unique_ptr<db::Session> session;
-    std::unique_ptr<db::Database> database;
+    db::Database* database = nullptr; // the scratch database's
 
     // A consultation window with a grid over the query; a title click sorts, as descendants bind it.
     struct Window {
@@ -74,15 +72,10 @@ private slots:
         scratch->adminExec("insert into fornecedor values (1, 'Zeta Ltda', 'Curitiba')");
         scratch->adminExec("insert into fornecedor values (2, 'Alfa S.A.', 'Recife')");
         scratch->adminExec("insert into fornecedor values (3, 'Beta ME', 'Belém')");
-        session = std::make_unique<db::Session>();
-        database = std::make_unique<db::Database>("Data_Base", *session);
-        database->attach(scratch->adminConnection());
+        database = &scratch->database();
     }
 
-    void cleanupTestCase() {
-        database.reset();
-        scratch.reset();
-    }
+    void cleanupTestCase() { scratch.reset(); }
 
     void init() { errors.clear(); }
 

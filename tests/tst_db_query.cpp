@@ -17,8 +17,7 @@ using test::postgres;
 class TestDbQuery : public QObject {
     Q_OBJECT
     std::unique_ptr<test::ScratchDatabase> scratch;
-    std::unique_ptr<db::Session> session;
-    std::unique_ptr<db::Database> database;
+    db::Database* database = nullptr; // the scratch database's
 
     // The one row most functions read: a key and a text that needs quoting.
     void insertSugarRow() { scratch->adminExec("insert into tipos (i, s) values (7, 'Açúcar '' \"; --')"); }
@@ -32,15 +31,10 @@ private slots:
                          " m text, b bytea)"
                        : "create table tipos (i INTEGER, f NUMBER, d DATE, ts TIMESTAMP, s VARCHAR(30),"
                          " m CLOB, b BLOB)");
-        session = std::make_unique<db::Session>();
-        database = std::make_unique<db::Database>("Data_Base", *session);
-        database->attach(scratch->adminConnection());
+        database = &scratch->database();
     }
 
-    void cleanupTestCase() {
-        database.reset();
-        scratch.reset();
-    }
+    void cleanupTestCase() { scratch.reset(); }
 
     // Every function starts from an empty table and inserts what it reads.
     void init() { scratch->adminExec("delete from tipos"); }
@@ -188,7 +182,7 @@ private slots:
     }
 
     void closingTheDatabaseClosesItsQueries() {
-        db::Database other("Other", *session);
+        db::Database other("Other", scratch->session());
         other.attach(scratch->adminConnection());
         db::Query a(other), b(other);
         a.setText("select 1 as x from tipos");
@@ -215,15 +209,15 @@ private slots:
     }
 
     void attachErrors() {
-        db::Database d("Lonely", *session);
+        db::Database d("Lonely", scratch->session());
         QVERIFY_THROWS_EXCEPTION(db::Error, d.attach("no.such.connection"));
         QCOMPARE(d.state(), db::Database::State::Closed);
-        QVERIFY_THROWS_EXCEPTION(db::Error, session->database("nothing here"));
-        QCOMPARE(&session->database("data_base"), database.get());
+        QVERIFY_THROWS_EXCEPTION(db::Error, scratch->session().database("nothing here"));
+        QCOMPARE(&scratch->session().database("data_base"), database);
     }
 
     void parameterList() {
-        db::Database d("Params", *session);
+        db::Database d("Params", scratch->session());
         d.setParams({"USER NAME=kaldo", "LANGUAGE=2", "LANGUAGE=3", "DEFAULT COMPANY=", "odd line"});
         QCOMPARE(d.param("USER NAME"), QString("kaldo"));
         QCOMPARE(d.param("language"), QString("2"));

@@ -2,7 +2,6 @@
 // engine, its keys, printing to PDF from the preview, and a report that fails.
 #include "db/Database.h"
 #include "db/Query.h"
-#include "db/Session.h"
 #include "frame/Application.h"
 #include "report/Report.h"
 #include "support/ModalAnswer.h"
@@ -75,8 +74,7 @@ protected:
 class TestPrintPreview : public QObject {
     Q_OBJECT
     std::unique_ptr<test::ScratchDatabase> scratch;
-    std::unique_ptr<db::Session> session;
-    std::unique_ptr<db::Database> database;
+    db::Database* database = nullptr; // the scratch database's
     std::unique_ptr<TApplication> app;
 
 private slots:
@@ -86,15 +84,12 @@ private slots:
         scratch->adminExec("create table itens (item integer, nome varchar(40))");
         for (int i = 1; i <= 120; ++i)
             scratch->adminExec(QString("insert into itens values (%1, 'Item número %1')").arg(i));
-        session = std::make_unique<db::Session>();
-        database = std::make_unique<db::Database>("Data_Base", *session);
-        database->attach(scratch->adminConnection());
+        database = &scratch->database();
         app = std::make_unique<TApplication>();
     }
 
     void cleanupTestCase() {
         app.reset();
-        database.reset();
         scratch.reset();
     }
 

@@ -3,7 +3,6 @@
 // the band's event. The layouts themselves are tested over rows in memory (tst_report_engine).
 #include "db/Database.h"
 #include "db/Query.h"
-#include "db/Session.h"
 #include "report/Generator.h"
 #include "support/Pdf.h"
 #include "support/Reports.h"
@@ -18,8 +17,7 @@ using namespace fin081::report;
 class TestReportQuery : public QObject {
     Q_OBJECT
     std::unique_ptr<test::ScratchDatabase> scratch;
-    std::unique_ptr<db::Session> session;
-    std::unique_ptr<db::Database> database;
+    db::Database* database = nullptr; // the scratch database's
     QTemporaryDir dir;
 
 private slots:
@@ -43,15 +41,10 @@ private slots:
                            " ('B', 'G9', 9, 'Outra', 99.99, null)");
         scratch->adminExec("insert into doc (chave, seq, doc, valor) values"
                            " (1, 2, 'DOC-1-2', 12.5), (1, 1, 'DOC-1-1', 11), (3, 1, 'DOC-3-1', 31)");
-        session = std::make_unique<db::Session>();
-        database = std::make_unique<db::Database>("Data_Base", *session);
-        database->attach(scratch->adminConnection());
+        database = &scratch->database();
     }
 
-    void cleanupTestCase() {
-        database.reset();
-        scratch.reset();
-    }
+    void cleanupTestCase() { scratch.reset(); }
 
     // An integer through "000", an amount through "#,0.00", a null text as nothing, sums of
     // the amounts; each row's documents from the child's query. A second run opens the query

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "db/Database.h"
 #include "db/ServerConnection.h"
+#include "db/Session.h"
 #include "host/sample/SampleDatabase.h"
 #include "support/Execute.h"
 
@@ -33,6 +35,10 @@ public:
     const QString& adminConnection() const { return adminConnection_; }
     // Runs sql on it; a failure fails the test function.
     void adminExec(const QString& sql) const { test::adminExec(adminConnection_, sql); }
+    // Our database layer on it: "Data_Base" of a session of its own, attached to the
+    // administrator connection; made on first use, gone before the connection closes.
+    db::Database& database();
+    db::Session& session();
     // What sample::create takes.
     QString sampleTarget() const;
     // The server name an application login uses.
@@ -57,6 +63,8 @@ private:
     QString adminConnection_;
     QString sampleAdmin_;
     QStringList hostConnections_;
+    std::unique_ptr<db::Session> session_;
+    std::unique_ptr<db::Database> database_;
 };
 
 } // namespace fin081::test
