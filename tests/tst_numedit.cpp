@@ -413,19 +413,29 @@ private slots:
         const QImage picture = window.grab().toImage();
         QVERIFY(picture.save(fin081::test::screenshotPath("numedit.png")));
 
-        for (qsizetype i = 0; i < edits.size(); ++i)
+        QList<Ink> inks;
+        for (qsizetype i = 0; i < edits.size(); ++i) {
             QCOMPARE(edits[i]->shownText(), rows[i].shown);
-        const Ink right = inkIn(picture, edits[0]), left = inkIn(picture, edits[1]);
-        const Ink centre = inkIn(picture, edits[2]), disabled = inkIn(picture, edits[3]);
-        for (const Ink& ink : {right, left, centre, disabled})
-            QVERIFY(ink.left >= 0);
-        QVERIFY2(right.rightGap <= 4 && right.leftGap > 40, qPrintable(right.describe()));
-        QVERIFY2(disabled.rightGap <= 4 && disabled.leftGap > 40, qPrintable(disabled.describe()));
-        QVERIFY2(left.leftGap <= 4 && left.rightGap > 40, qPrintable(left.describe()));
-        QVERIFY2(qAbs(centre.leftGap - centre.rightGap) <= 1 && centre.leftGap > 30,
-                 qPrintable(centre.describe()));
-        // Disabled: a paler grey than any enabled box's darkest ink.
-        QVERIFY2(disabled.darkest > right.darkest + 50, qPrintable(disabled.describe()));
+            inks << inkIn(picture, edits[i]);
+            if (edits[i]->hasFocus())
+                continue; // its text is selected: light on the selection colour
+            const Ink& ink = inks.last();
+            QVERIFY2(ink.left >= 0, rows[i].label);
+            const QString where = QStringLiteral("%1: %2").arg(rows[i].label, ink.describe());
+            switch (rows[i].alignment) {
+            case TNumEdit::taRightJustify:
+                QVERIFY2(ink.rightGap <= 4 && ink.leftGap > 40, qPrintable(where));
+                break;
+            case TNumEdit::taLeftJustify:
+                QVERIFY2(ink.leftGap <= 4 && ink.rightGap > 40, qPrintable(where));
+                break;
+            case TNumEdit::taCenter:
+                QVERIFY2(qAbs(ink.leftGap - ink.rightGap) <= 1 && ink.leftGap > 30, qPrintable(where));
+                break;
+            }
+        }
+        // Disabled: a paler grey than an enabled box's darkest ink.
+        QVERIFY2(inks[3].darkest > inks[0].darkest + 50, qPrintable(inks[3].describe()));
     }
 };
 
