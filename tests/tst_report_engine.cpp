@@ -9,7 +9,6 @@
 #include "support/Reports.h"
 #include "ui/PrintDialog.h"
 
-#include <QDir>
 #include <QImage>
 #include <QMap>
 #include <QPrintDialog>
@@ -34,7 +33,7 @@ using test::run;
 using test::Word;
 using test::wordsOf;
 
-// Rows in memory that count how often the generator opens them.
+// Rows in memory that count how often they are opened.
 class Counted : public MemoryPipeline {
 public:
     using MemoryPipeline::MemoryPipeline;

@@ -11,8 +11,6 @@
 #include <QCryptographicHash>
 #include <QImage>
 #include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTest>
 
 using namespace fin081;
