@@ -1,7 +1,9 @@
 // The base windows and the report-parameter base, through real keys and clicks.
 #include "connection/LanguageDispatcher.h"
 #include "frame/Application.h"
+#include "support/Paths.h"
 #include "ui/Beep.h"
+#include "ui/Glyphs.h"
 #include "ui/MessageDialogs.h"
 #include "ui/SpeedButton.h"
 #include "ui/ToolBarPanel.h"
@@ -10,7 +12,6 @@
 #include "windows/NumEdit.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -29,12 +30,6 @@ using namespace fin081;
 namespace {
 
 enum class Kind { Global, Single, Consult, Print };
-
-QString screenshotPath(const QString& name) {
-    QDir dir(QCoreApplication::applicationDirPath());
-    dir.mkpath(QStringLiteral("screenshots"));
-    return dir.filePath(QStringLiteral("screenshots/") + name);
-}
 
 // A report-parameter window whose runs the test decides.
 class RunWindow : public TF_Print_Form5 {
@@ -70,6 +65,31 @@ void answerMessageBox(QStringList* log) {
         *log << "message: " + box->text();
         box->buttons().first()->click();
     });
+}
+
+// The caption's pixels of a tool button drawn at `button` in `image` (below its glyph, inside
+// its edges, unlike the background there): how many, and how many of them are navy-ish
+// (blue above red and green) or grey.
+struct Ink {
+    int pixels = 0;
+    int bluish = 0;
+    int grey = 0;
+};
+
+Ink captionInk(const QImage& image, const QRect& button) {
+    Ink ink;
+    const QRect caption = button.adjusted(1, 1 + ui::glyphSize, -1, -1);
+    const QColor background = image.pixelColor(caption.topLeft());
+    for (int y = caption.top(); y <= caption.bottom(); ++y)
+        for (int x = caption.left(); x <= caption.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c == background)
+                continue;
+            ++ink.pixels;
+            ink.bluish += c.blue() > c.red() && c.red() == c.green();
+            ink.grey += c.red() == c.green() && c.green() == c.blue();
+        }
+    return ink;
 }
 
 } // namespace
@@ -183,7 +203,8 @@ private slots:
             auto* button = window->findChild<ui::TSpeedButton*>(name);
             QVERIFY2(button && !button->isVisible(), qPrintable(name));
         }
-        QVERIFY(window->grab().save(screenshotPath(QStringLiteral("%1.png").arg(QTest::currentDataTag()))));
+        QVERIFY(
+            window->grab().save(test::screenshotPath(QStringLiteral("%1.png").arg(QTest::currentDataTag()))));
     }
 
     void enterMovesToTheNextControl_data() {
@@ -433,16 +454,49 @@ private slots:
         check(created.get());
         if (language == Language::Spanish) {
             QVERIFY(showActive(created.get()));
-            QVERIFY(created->grab().save(screenshotPath("print_spanish.png")));
+            QVERIFY(created->grab().save(test::screenshotPath("print_spanish.png")));
         }
     }
 
-    void pressedButtonScreenshot() {
+    // A pressed button sinks: a grey edge at its top and left, white at its bottom and right,
+    // its caption one pixel lower and to the right. A disabled caption is grey, the others navy.
+    void pressedAndDisabledButtons() {
         std::unique_ptr<TF_Consult_Form5> window(app.createForm<TF_Consult_Form5>());
         window->b_detalhe->setEnabled(false);
         QVERIFY(showActive(window.get()));
+        auto picture = [&] { return window->grab(QRect(0, 0, 300, 40)).toImage(); };
+        const QImage up = picture();
         window->B_Localiza->setDown(true);
-        QVERIFY(window->grab(QRect(0, 0, 300, 40)).scaled(900, 120).save(screenshotPath("toolbar_zoom.png")));
+        const QImage down = picture();
+        QVERIFY(down.scaled(900, 120).save(test::screenshotPath("toolbar_zoom.png")));
+
+        const QColor grey(128, 128, 128), white(255, 255, 255), navy(0, 0, 128);
+        const QRect pressed(window->B_Localiza->mapTo(window.get(), QPoint()), window->B_Localiza->size());
+        // Up, its edges are the tool bar's own colour, as just outside the button. Down, the
+        // white edges are drawn last, over the grey ones' ends; the caption's mnemonic line
+        // covers part of the bottom one.
+        for (int x = pressed.left(); x <= pressed.right(); ++x) {
+            QCOMPARE(down.pixelColor(x, pressed.top()), x < pressed.right() ? grey : white);
+            const QColor bottom = down.pixelColor(x, pressed.bottom());
+            QVERIFY2(bottom == white || bottom == navy, qPrintable(bottom.name()));
+            QCOMPARE(up.pixelColor(x, pressed.top()), up.pixelColor(x, pressed.top() - 1));
+        }
+        for (int y = pressed.top(); y <= pressed.bottom(); ++y) {
+            QCOMPARE(down.pixelColor(pressed.left(), y), y < pressed.bottom() ? grey : white);
+            QCOMPARE(down.pixelColor(pressed.right(), y), white);
+            QCOMPARE(up.pixelColor(pressed.left(), y), up.pixelColor(pressed.left() - 1, y));
+        }
+        // The caption sinks by one pixel right and down.
+        for (int y = pressed.top() + 2 + ui::glyphSize; y < pressed.bottom() - 1; ++y)
+            for (int x = pressed.left() + 1; x < pressed.right() - 1; ++x)
+                QCOMPARE(down.pixelColor(x + 1, y + 1), up.pixelColor(x, y));
+
+        for (ui::TSpeedButton* button : {window->B_Sair, window->B_Localiza, window->b_detalhe}) {
+            const Ink ink = captionInk(up, QRect(button->mapTo(window.get(), QPoint()), button->size()));
+            QVERIFY2(ink.pixels > 0, qPrintable(button->objectName()));
+            QCOMPARE(ink.bluish == ink.pixels, button->isEnabled());
+            QCOMPARE(ink.grey == ink.pixels, !button->isEnabled());
+        }
     }
 };
 

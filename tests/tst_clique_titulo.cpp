@@ -1,16 +1,14 @@
 // Sorting a consultation window's grid by a clicked column title, on a real database.
 #include "db/Database.h"
 #include "db/Query.h"
-#include "db/Session.h"
-#include "support/TestBackend.h"
 #include "frame/Application.h"
+#include "support/Paths.h"
+#include "support/TestBackend.h"
 #include "ui/QueryModel.h"
 #include "windows/C_Consult_Form5.h"
 
 #include <QApplication>
 #include <QHeaderView>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
@@ -29,13 +27,7 @@ class TestCliqueTitulo : public QObject {
     TApplication app;
     QStringList errors;
     std::unique_ptr<test::ScratchDatabase> scratch;
-    std::unique_ptr<db::Session> session;
-    std::unique_ptr<db::Database> database;
-
-    void adminExec(const QString& sql) {
-        QSqlQuery q(QSqlDatabase::database(scratch->adminConnection(), false));
-        QVERIFY2(q.exec(sql), qPrintable(sql));
-    }
+    db::Database* database = nullptr; // the scratch database's
 
     // A consultation window with a grid over the query; a title click sorts, as descendants bind it.
     struct Window {
@@ -75,20 +67,15 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
         app.setOnException([this](QObject*, const std::exception& e) { errors << errorText(e); });
         FIN081_SCRATCH_OR_SKIP(scratch);
-        adminExec(
+        scratch->adminExec(
             "create table fornecedor (codigo integer, \"razao \"\"social\" varchar(40), cidade varchar(30))");
-        adminExec("insert into fornecedor values (1, 'Zeta Ltda', 'Curitiba')");
-        adminExec("insert into fornecedor values (2, 'Alfa S.A.', 'Recife')");
-        adminExec("insert into fornecedor values (3, 'Beta ME', 'Belém')");
-        session = std::make_unique<db::Session>();
-        database = std::make_unique<db::Database>("Data_Base", *session);
-        database->attach(scratch->adminConnection());
+        scratch->adminExec("insert into fornecedor values (1, 'Zeta Ltda', 'Curitiba')");
+        scratch->adminExec("insert into fornecedor values (2, 'Alfa S.A.', 'Recife')");
+        scratch->adminExec("insert into fornecedor values (3, 'Beta ME', 'Belém')");
+        database = &scratch->database();
     }
 
-    void cleanupTestCase() {
-        database.reset();
-        scratch.reset();
-    }
+    void cleanupTestCase() { scratch.reset(); }
 
     void init() { errors.clear(); }
 
@@ -148,14 +135,14 @@ private slots:
     }
 
     void failedReopenReachesTheErrorHandler() {
-        adminExec("create table efemera (codigo integer)");
-        adminExec("insert into efemera values (1)");
+        scratch->adminExec("create table efemera (codigo integer)");
+        scratch->adminExec("insert into efemera values (1)");
         db::Query query(*database);
         query.setLines({"select codigo", "from efemera"});
         query.open();
         Window w(app, query);
         QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
-        adminExec("drop table efemera");
+        scratch->adminExec("drop table efemera");
         w.clickTitle(0);
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors[0].contains("efemera"), qPrintable(errors[0]));
@@ -168,7 +155,9 @@ private slots:
         QVERIFY(w.form->isVisible());
     }
 
-    void screenshot() {
+    // What a person sees after clicking the second title: the field names as column titles,
+    // the suppliers by name from the top row down, the first row's clicked cell selected.
+    void sortedGridAsShown() {
         db::Query query(*database);
         query.setLines({selectLine, fromLine});
         query.open();
@@ -177,8 +166,41 @@ private slots:
         w.form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
         w.clickTitle(1);
-        QVERIFY(w.form->grab().save(QCoreApplication::applicationDirPath() + "/screenshots/consult_grid_" +
-                                    test::backendName() + ".png"));
+        const QImage picture = w.form->grab().toImage();
+        QVERIFY(picture.save(test::screenshotPath("consult_grid_" + test::backendName() + ".png")));
+
+        QHeaderView* header = w.grid->horizontalHeader();
+        QStringList titles;
+        for (int visual = 0; visual < header->count(); ++visual)
+            titles << w.model->headerData(header->logicalIndex(visual), Qt::Horizontal).toString();
+        QCOMPARE(titles, QStringList({"codigo", "razao \"social", "cidade"}));
+        QStringList shown;
+        for (int row = 0; row < 3; ++row) {
+            const int y = w.grid->rowViewportPosition(row) + w.grid->rowHeight(row) / 2;
+            QStringList cells;
+            for (int column = 0; column < 3; ++column)
+                cells << w.grid->indexAt(QPoint(w.grid->columnViewportPosition(column) + 2, y))
+                             .data()
+                             .toString();
+            shown << cells.join(" | ");
+        }
+        QCOMPARE(shown,
+                 QStringList({"2 | Alfa S.A. | Recife", "3 | Beta ME | Belém", "1 | Zeta Ltda | Curitiba"}));
+        // Beyond its text, the selected cell is in the selection colour (the style may shade
+        // it a little), the one below in the grid's base colour.
+        auto besideText = [&](int row, int column) {
+            const QRect cell = w.grid->visualRect(w.model->index(row, column));
+            return picture.pixelColor(
+                w.grid->viewport()->mapTo(w.form.get(), QPoint(cell.right() - 3, cell.center().y())));
+        };
+        auto near = [](const QColor& a, const QColor& b) {
+            return qAbs(a.red() - b.red()) <= 3 && qAbs(a.green() - b.green()) <= 3 &&
+                   qAbs(a.blue() - b.blue()) <= 3;
+        };
+        const QColor selected = besideText(0, 1);
+        QVERIFY2(near(selected, w.grid->palette().color(QPalette::Active, QPalette::Highlight)),
+                 qPrintable(selected.name()));
+        QCOMPARE(besideText(1, 1), w.grid->palette().color(QPalette::Active, QPalette::Base));
     }
 };
 

@@ -12,38 +12,32 @@
 
 using namespace fin081;
 using db::FieldType;
+using test::postgres;
 
 class TestDbQuery : public QObject {
     Q_OBJECT
     std::unique_ptr<test::ScratchDatabase> scratch;
-    std::unique_ptr<db::Session> session;
-    std::unique_ptr<db::Database> database;
+    db::Database* database = nullptr; // the scratch database's
 
-    bool postgres() const { return scratch->backend() == test::Backend::Postgres; }
-
-    void adminExec(const QString& sql) {
-        QSqlQuery q(QSqlDatabase::database(scratch->adminConnection(), false));
-        QVERIFY2(q.exec(sql), qPrintable(sql));
-    }
+    // The one row most functions read: a key and a text that needs quoting.
+    void insertSugarRow() { scratch->adminExec("insert into tipos (i, s) values (7, 'Açúcar '' \"; --')"); }
 
 private slots:
     void initTestCase() {
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
         FIN081_SCRATCH_OR_SKIP(scratch);
-        adminExec(postgres()
-                      ? "create table tipos (i bigint, f numeric, d date, ts timestamp(0), s varchar(30),"
-                        " m text, b bytea)"
-                      : "create table tipos (i INTEGER, f NUMBER, d DATE, ts TIMESTAMP, s VARCHAR(30),"
-                        " m CLOB, b BLOB)");
-        session = std::make_unique<db::Session>();
-        database = std::make_unique<db::Database>("Data_Base", *session);
-        database->attach(scratch->adminConnection());
+        scratch->adminExec(
+            postgres() ? "create table tipos (i bigint, f numeric, d date, ts timestamp(0), s varchar(30),"
+                         " m text, b bytea)"
+                       : "create table tipos (i INTEGER, f NUMBER, d DATE, ts TIMESTAMP, s VARCHAR(30),"
+                         " m CLOB, b BLOB)");
+        database = &scratch->database();
     }
 
-    void cleanupTestCase() {
-        database.reset();
-        scratch.reset();
-    }
+    void cleanupTestCase() { scratch.reset(); }
+
+    // Every function starts from an empty table and inserts what it reads.
+    void init() { scratch->adminExec("delete from tipos"); }
 
     void typedBindingRoundTrip() {
         db::Query insert(*database);
@@ -86,6 +80,7 @@ private slots:
     }
 
     void computedColumnsReadAlike() {
+        insertSugarRow();
         db::Query q(*database);
         q.setText("select i * 2 as dobro, count(*) as n, s || '!' as grito from tipos group by i, s");
         q.declareField("DOBRO", FieldType::Float);
@@ -97,6 +92,7 @@ private slots:
     }
 
     void floatsTravelExactly() {
+        insertSugarRow();
         for (double value : {0.1 + 0.2, 1234567.891, -0.000123456789, 9007199254740991.0}) {
             db::Query update(*database);
             update.setText("update tipos set f = :v where i = 7");
@@ -110,6 +106,7 @@ private slots:
     }
 
     void nullParameterOfEachType() {
+        insertSugarRow();
         db::Query q(*database);
         q.setText("select count(*) as n from tipos where :f is null and :d is null and :s is null");
         q.param("f").setNull(db::ParamType::Float);
@@ -120,6 +117,7 @@ private slots:
     }
 
     void rewriteKeepsBoundValues() {
+        insertSugarRow();
         db::Query q(*database);
         q.setText("select s from tipos where i = :i and s <> :s");
         q.param("i").setInteger(7);
@@ -159,7 +157,6 @@ private slots:
     }
 
     void navigationAndCachedEdits() {
-        database->execute("delete from tipos where i >= 100");
         for (int i : {100, 101, 102})
             database->execute(QString("insert into tipos (i, s) values (%1, 'r%1')").arg(i));
         db::Query q(*database);
@@ -185,7 +182,7 @@ private slots:
     }
 
     void closingTheDatabaseClosesItsQueries() {
-        db::Database other("Other", *session);
+        db::Database other("Other", scratch->session());
         other.attach(scratch->adminConnection());
         db::Query a(other), b(other);
         a.setText("select 1 as x from tipos");
@@ -203,8 +200,8 @@ private slots:
 
     void attachSharesTheSession() {
         // Something only this connection's session can see.
-        adminExec(postgres() ? "select set_config('fin081.marca', 'host', false)"
-                             : "create temp table marca as select 'host' as v");
+        scratch->adminExec(postgres() ? "select set_config('fin081.marca', 'host', false)"
+                                      : "create temp table marca as select 'host' as v");
         db::Query q(*database);
         q.setText(postgres() ? "select current_setting('fin081.marca') as v" : "select v from temp.marca");
         q.open();
@@ -212,15 +209,15 @@ private slots:
     }
 
     void attachErrors() {
-        db::Database d("Lonely", *session);
+        db::Database d("Lonely", scratch->session());
         QVERIFY_THROWS_EXCEPTION(db::Error, d.attach("no.such.connection"));
         QCOMPARE(d.state(), db::Database::State::Closed);
-        QVERIFY_THROWS_EXCEPTION(db::Error, session->database("nothing here"));
-        QCOMPARE(&session->database("data_base"), database.get());
+        QVERIFY_THROWS_EXCEPTION(db::Error, scratch->session().database("nothing here"));
+        QCOMPARE(&scratch->session().database("data_base"), database);
     }
 
     void parameterList() {
-        db::Database d("Params", *session);
+        db::Database d("Params", scratch->session());
         d.setParams({"USER NAME=kaldo", "LANGUAGE=2", "LANGUAGE=3", "DEFAULT COMPANY=", "odd line"});
         QCOMPARE(d.param("USER NAME"), QString("kaldo"));
         QCOMPARE(d.param("language"), QString("2"));

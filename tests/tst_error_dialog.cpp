@@ -1,19 +1,18 @@
 // The error dialog against real errors of the sample database.
-#include "support/ModalAnswer.h"
-#include "support/TestBackend.h"
 #include "connection/U_Datamodule_Library.h"
 #include "db/Error.h"
 #include "db/Query.h"
 #include "errors/U_Erro.h"
 #include "errors/U_ProcessarContabilizacaoInconsistencia.h"
 #include "frame/Application.h"
+#include "support/ModalAnswer.h"
+#include "support/Paths.h"
+#include "support/TestBackend.h"
 
 #include <QClipboard>
-#include <QDir>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTest>
 
 using namespace fin081;
@@ -42,11 +41,6 @@ class TestErrorDialog : public QObject {
         return q.field("n").asInteger();
     }
 
-    void admin(const QString& sql) {
-        QSqlQuery q(QSqlDatabase::database(scratch->sampleAdminConnection(), false));
-        QVERIFY2(q.exec(sql), qPrintable(sql));
-    }
-
     // Shows the error; returns what the user saw in the dialog (empty when it did not show).
     QString translate(const std::exception& error, bool copy = false) {
         QString shown;
@@ -56,7 +50,7 @@ class TestErrorDialog : public QObject {
             shown = F_Erro->Memo1->toPlainText();
             if (copy)
                 F_Erro->Copiarinformaestcnicas1->trigger();
-            F_Erro->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath("error-dialog.png"));
+            F_Erro->grab().save(test::besideTheProgram("error-dialog.png"));
             F_Erro->SpeedButton1->click();
         });
         F_Erro->Translate(nullptr, error);
@@ -151,15 +145,17 @@ private slots:
         QFETCH(bool, windowFails);
         QFETCH(bool, shown);
         if (recorded && count("KALDO_FIS.INCONSISTENCIA_PENDENTE") == 0)
-            admin("insert into KALDO_FIS.INCONSISTENCIA_PENDENTE (ID_INCONSISTENCIA_PENDENTE, "
-                  "CODIGO_EMPRESA, DATA,"
-                  " CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) values (10, 1, '2024-03-05', 1, 'Teste', "
-                  "'T-1', 'x')");
+            scratch->sampleAdminExec(
+                "insert into KALDO_FIS.INCONSISTENCIA_PENDENTE (ID_INCONSISTENCIA_PENDENTE, "
+                "CODIGO_EMPRESA, DATA,"
+                " CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) values (10, 1, '2024-03-05', 1, 'Teste', "
+                "'T-1', 'x')");
         if (!recorded)
             dm->Database1.execute("delete from KALDO_FIS.INCONSISTENCIA_PENDENTE");
         const qint64 pending = count("KALDO_FIS.INCONSISTENCIA_PENDENTE");
         if (windowFails) // the company's name cannot be read while the window is made
-            admin("alter table KALDO_FIS.EMPRESA rename column RAZAO_SOCIAL to RAZAO_SOCIAL_X");
+            scratch->sampleAdminExec(
+                "alter table KALDO_FIS.EMPRESA rename column RAZAO_SOCIAL to RAZAO_SOCIAL_X");
         QString seen;
         int rows = -1;
         test::ModalAnswer answer([&](QWidget* w) {
@@ -175,7 +171,8 @@ private slots:
             failed = true;
         }
         if (windowFails)
-            admin("alter table KALDO_FIS.EMPRESA rename column RAZAO_SOCIAL_X to RAZAO_SOCIAL");
+            scratch->sampleAdminExec(
+                "alter table KALDO_FIS.EMPRESA rename column RAZAO_SOCIAL_X to RAZAO_SOCIAL");
         QCOMPARE(failed, windowFails);
         QCOMPARE(seen, shown ? QString("F_ProcessarContabilizacaoInconsistencia") : QString());
         if (shown)

@@ -1,19 +1,19 @@
 // The accounting-posting inconsistency window over recorded inconsistencies.
-#include "support/ModalAnswer.h"
-#include "support/TestBackend.h"
 #include "connection/U_Datamodule_Library.h"
 #include "db/Query.h"
 #include "errors/U_ProcessarContabilizacaoInconsistencia.h"
 #include "frame/Application.h"
 #include "report/Report.h"
 #include "report/ReportOutput.h"
+#include "support/ModalAnswer.h"
+#include "support/Paths.h"
+#include "support/Pdf.h"
+#include "support/TestBackend.h"
 #include "ui/PrintDialog.h"
 #include "ui/QueryModel.h"
 
-#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
-#include <QProcess>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -103,7 +103,7 @@ private slots:
 
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        w->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath("inconsistency-window.png"));
+        w->grab().save(test::besideTheProgram("inconsistency-window.png"));
         QTest::keyClick(w, Qt::Key_Escape);
         QVERIFY(!w->isVisible());
     }
@@ -118,10 +118,7 @@ private slots:
         w->Relatorio->output().showPrintDialog = false;
         w->Relatorio->output().fileName = pdf;
         report::print(*w->Relatorio, ui::printDialog(w.get()));
-        QProcess pdftotext;
-        pdftotext.start("pdftotext", {"-layout", pdf, "-"});
-        QVERIFY(pdftotext.waitForFinished(30000));
-        const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
+        const QString text = test::pdfText(pdf).simplified();
         QVERIFY2(text.contains("Relação Inconsistências Contabilização"), qPrintable(text));
         QVERIFY(text.contains("Empresa: <Todas>"));
         QVERIFY(text.contains("Período: " + w->sPeriodoContabil));
@@ -130,11 +127,10 @@ private slots:
         // The printed list keeps the whole description, beyond the grid's 250 characters.
         QVERIFY(text.contains("contabilização do período de março de 2024."));
         QVERIFY(text.contains("AD-1004"));
-        QProcess toPng;
-        toPng.start("pdftoppm",
-                    {"-png", "-r", "60", "-f", "1", "-l", "1", pdf,
-                     QDir(QCoreApplication::applicationDirPath()).filePath("inconsistency-list")});
-        QVERIFY(toPng.waitForFinished(30000));
+        const QString picture = test::besideTheProgram("inconsistency-list");
+        QFile::remove(picture + "-1.png");
+        test::run("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", pdf, picture});
+        QVERIFY(QFile::exists(picture + "-1.png"));
     }
 
     void sessionWithoutCompany() {

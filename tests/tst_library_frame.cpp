@@ -1,7 +1,5 @@
 // The library frame on a real database: the parameter hand-off, DBSync, the data module's
 // session setup and the shared routines.
-#include "support/ModalAnswer.h"
-#include "support/TestBackend.h"
 #include "connection/SharedRoutines.h"
 #include "connection/U_Datamodule_Library.h"
 #include "db/Database.h"
@@ -10,6 +8,10 @@
 #include "db/Session.h"
 #include "frame/Application.h"
 #include "library/Lifecycle.h"
+#include "support/Execute.h"
+#include "support/ModalAnswer.h"
+#include "support/Paths.h"
+#include "support/TestBackend.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -27,16 +29,8 @@ class TestLibraryFrame : public QObject {
     db::Session hostSession;
     std::unique_ptr<db::Database> host;
 
-    void hostExec(const QString& sql, double value = 0) {
-        db::Query q(*host);
-        q.setText(sql);
-        if (!q.params().isEmpty())
-            q.params()[0].setFloat(value);
-        q.exec();
-    }
-
     void writeRows(const Rows& rows, const QList<double>& order = {}) {
-        hostExec("delete from kaldo.kaldo_session");
+        test::execute(*host, "delete from kaldo.kaldo_session");
         db::Query q(*host);
         q.setText("insert into kaldo.kaldo_session (name, c_value, n_value) values (:n, :v, :o)");
         for (qsizetype i = 0; i < rows.size(); ++i) {
@@ -158,7 +152,7 @@ private slots:
     }
 
     void attachedConnectionKeepsTheHostSession() {
-        hostExec("select KALDO.PKG_KALDO.SET_EMPRESA(:c) from dual", 2);
+        test::execute(*host, "select KALDO.PKG_KALDO.SET_EMPRESA(:c) from dual", {{"c", 2}});
         TApplication app;
         TDataModule_Library dm(&app);
         dm.Database1.setParams({"DEFAULT COMPANY=3"});
@@ -269,7 +263,7 @@ private slots:
         QFETCH(bool, errorBox);
         QFETCH(QString, copy);
         // This test program lives in a folder of its own: it is the host's folder here.
-        QFile file(QDir(QCoreApplication::applicationDirPath()).filePath("traducaodevexpress.ini"));
+        QFile file(test::besideTheProgram("traducaodevexpress.ini"));
         file.remove();
         if (!content.isEmpty()) {
             QVERIFY(file.open(QIODevice::WriteOnly));

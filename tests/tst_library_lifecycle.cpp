@@ -1,16 +1,17 @@
 // The plug-in as the host sees it: loaded with dlopen, driven through its three entry points.
 #include "db/Database.h"
-#include "support/ModalAnswer.h"
 #include "db/Query.h"
 #include "db/Session.h"
-#include "support/TestBackend.h"
 #include "fin081.h"
+#include "support/Execute.h"
+#include "support/ModalAnswer.h"
+#include "support/TestBackend.h"
 
 #include <QAbstractButton>
-#include <QMessageBox>
 #include <QFile>
+#include <QMessageBox>
 #include <QPointer>
-#include <QSqlQuery>
+#include <QSqlDatabase>
 #include <QTest>
 #include <dlfcn.h>
 
@@ -55,22 +56,10 @@ class TestLibraryLifecycle : public QObject {
     db::Session session;
     std::unique_ptr<db::Database> host;
 
-    void hostExec(const QString& sql, const QList<QPair<QString, QVariant>>& params = {}) {
-        db::Query q(*host);
-        q.setText(sql);
-        for (const auto& [name, value] : params) {
-            if (value.typeId() == QMetaType::QString)
-                q.param(name).setString(value.toString());
-            else
-                q.param(name).setFloat(value.toDouble());
-        }
-        q.exec();
-    }
-
     // The server's clock belongs to its administrator.
     void setServerClockOffset(int seconds) {
-        QSqlQuery q(QSqlDatabase::database(scratch->sampleAdminConnection(), false));
-        QVERIFY(q.exec(QString("update KALDO.RELOGIO_SERVIDOR set DESLOCAMENTO_SEGUNDOS = %1").arg(seconds)));
+        scratch->sampleAdminExec(
+            QString("update KALDO.RELOGIO_SERVIDOR set DESLOCAMENTO_SEGUNDOS = %1").arg(seconds));
     }
 
     QStringList sessionRows() {
@@ -93,7 +82,7 @@ private slots:
     }
 
     void init() {
-        hostExec("delete from kaldo.kaldo_session");
+        test::execute(*host, "delete from kaldo.kaldo_session");
         setServerClockOffset(0);
     }
 
@@ -109,8 +98,9 @@ private slots:
                                                  {"x*BDE*LANGUAGE", 4},
                                                  {"*bde*LANGUAGE", 5}};
         for (const auto& [name, order] : rows)
-            hostExec("insert into kaldo.kaldo_session (name, c_value, n_value) values (:n, 'v', :o)",
-                     {{"n", name}, {"o", order}});
+            test::execute(*host,
+                          "insert into kaldo.kaldo_session (name, c_value, n_value) values (:n, 'v', :o)",
+                          {{"n", name}, {"o", order}});
         Plugin plugin;
         plugin.dbSync(nullptr, hostConnection.toUtf8().constData(), nullptr);
         QCOMPARE(sessionRows(), QStringList({"*bde*LANGUAGE", "OTHER", "x*BDE*LANGUAGE"}));
@@ -193,7 +183,8 @@ private slots:
         for (int i = 0; i < 50; ++i) {
             if (i == 10)
                 afterWarmUp = residentKb();
-            hostExec(
+            test::execute(
+                *host,
                 "insert into kaldo.kaldo_session (name, c_value, n_value) values ('*BDE*LANGUAGE', '3', 1)");
             Plugin plugin;
             plugin.dbSync(nullptr, hostConnection.toUtf8().constData(), nullptr);

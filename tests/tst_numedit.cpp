@@ -1,9 +1,9 @@
 // The numeric edit box, driven by real key presses and clicks.
+#include "support/Paths.h"
 #include "ui/Beep.h"
 #include "windows/NumEdit.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,10 +47,38 @@ void typeKeys(QWidget* widget, const QString& keys) {
     }
 }
 
-QString screenshotPath(const QString& name) {
-    QDir dir(QCoreApplication::applicationDirPath());
-    dir.mkpath(QStringLiteral("screenshots"));
-    return dir.filePath(QStringLiteral("screenshots/") + name);
+// Where a box's text is painted in a picture of its window: the columns, inside the box's
+// frame, that hold a pixel darker than the box's own background; and the darkest grey.
+struct Ink {
+    int left = -1;
+    int leftGap = -1;
+    int rightGap = -1;
+    int darkest = 255;
+    QString describe() const {
+        return QStringLiteral("gaps %1 / %2, darkest %3").arg(leftGap).arg(rightGap).arg(darkest);
+    }
+};
+
+Ink inkIn(const QImage& picture, const QWidget* box) {
+    const QRect inside = QRect(box->mapTo(box->window(), QPoint()), box->size()).adjusted(3, 3, -3, -3);
+    const int background = qGray(picture.pixel(inside.topLeft()));
+    Ink ink;
+    int right = -1;
+    for (int x = inside.left(); x <= inside.right(); ++x)
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            const int grey = qGray(picture.pixel(x, y));
+            if (grey > background - 40)
+                continue;
+            if (ink.left < 0)
+                ink.left = x;
+            right = x;
+            ink.darkest = qMin(ink.darkest, grey);
+        }
+    if (ink.left >= 0) {
+        ink.leftGap = ink.left - inside.left();
+        ink.rightGap = inside.right() - right;
+    }
+    return ink;
 }
 
 } // namespace
@@ -344,7 +372,9 @@ private slots:
         QCOMPARE(beeps, 0);
     }
 
-    void screenshot() {
+    // What a person reads in the boxes: an unfocused box shows its number with thousands
+    // separators, placed by its alignment, in grey when disabled; the focused one its plain text.
+    void paintedNumbers() {
         QWidget window;
         auto* grid = new QVBoxLayout(&window);
         struct Row {
@@ -353,13 +383,15 @@ private slots:
             int decimals;
             TNumEdit::TAlignment alignment;
             bool enabled;
+            QString shown;
         };
-        const Row rows[] = {{"1234567, 0 decimals, unfocused", 1234567, 0, TNumEdit::taRightJustify, true},
-                            {"-1234.5, left", -1234.5, 2, TNumEdit::taLeftJustify, true},
-                            {"0.5, centre", 0.5, 2, TNumEdit::taCenter, true},
-                            {"disabled", 42, 2, TNumEdit::taRightJustify, false},
-                            {"focused", 1234.5, 2, TNumEdit::taRightJustify, true}};
-        TNumEdit* focused = nullptr;
+        const Row rows[] = {
+            {"1234567, 0 decimals, unfocused", 1234567, 0, TNumEdit::taRightJustify, true, "1.234.567"},
+            {"-1234.5, left", -1234.5, 2, TNumEdit::taLeftJustify, true, "-1.234,50"},
+            {"0.5, centre", 0.5, 2, TNumEdit::taCenter, true, "0,50"},
+            {"disabled", 42, 2, TNumEdit::taRightJustify, false, "42,00"},
+            {"focused", 1234.5, 2, TNumEdit::taRightJustify, true, "1234,50"}};
+        QList<TNumEdit*> edits;
         for (const Row& row : rows) {
             auto* line = new QHBoxLayout;
             line->addWidget(new QLabel(row.label));
@@ -371,14 +403,39 @@ private slots:
             edit->setEnabled(row.enabled);
             line->addWidget(edit);
             grid->addLayout(line);
-            focused = edit;
+            edits << edit;
         }
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        focused->setFocus();
-        QVERIFY(focused->hasFocus());
-        QVERIFY(window.grab().save(screenshotPath("numedit.png")));
+        edits.last()->setFocus();
+        QVERIFY(edits.last()->hasFocus());
+        const QImage picture = window.grab().toImage();
+        QVERIFY(picture.save(fin081::test::screenshotPath("numedit.png")));
+
+        QList<Ink> inks;
+        for (qsizetype i = 0; i < edits.size(); ++i) {
+            QCOMPARE(edits[i]->shownText(), rows[i].shown);
+            inks << inkIn(picture, edits[i]);
+            if (edits[i]->hasFocus())
+                continue; // its text is selected: light on the selection colour
+            const Ink& ink = inks.last();
+            QVERIFY2(ink.left >= 0, rows[i].label);
+            const QString where = QStringLiteral("%1: %2").arg(rows[i].label, ink.describe());
+            switch (rows[i].alignment) {
+            case TNumEdit::taRightJustify:
+                QVERIFY2(ink.rightGap <= 4 && ink.leftGap > 40, qPrintable(where));
+                break;
+            case TNumEdit::taLeftJustify:
+                QVERIFY2(ink.leftGap <= 4 && ink.rightGap > 40, qPrintable(where));
+                break;
+            case TNumEdit::taCenter:
+                QVERIFY2(qAbs(ink.leftGap - ink.rightGap) <= 1 && ink.leftGap > 30, qPrintable(where));
+                break;
+            }
+        }
+        // Disabled: a paler grey than an enabled box's darkest ink.
+        QVERIFY2(inks[3].darkest > inks[0].darkest + 50, qPrintable(inks[3].describe()));
     }
 };
 

@@ -1,12 +1,12 @@
 // The preview window driven from the keyboard, over a report of numbered pages.
-#include "support/ModalAnswer.h"
 #include "frame/Application.h"
+#include "support/ModalAnswer.h"
+#include "support/Paths.h"
 #include "ui/ReportViewer.h"
 #include "windows/NumEdit.h"
 #include "windows/U_Preview.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
@@ -52,12 +52,13 @@ class TestPreview : public QObject {
         NumberedPages report(pages);
         auto* w = app->createForm<TF_Preview>();
         F_Preview = w;
-        test::ModalAnswer answer([&](QWidget*) {
-            QTest::qWait(20);
-            steps(w);
-            if (w->isVisible())
-                w->close();
-        });
+        // The report starts when the page box takes the focus, once the window is active.
+        test::ModalAnswer answer([w](QWidget*) { return w->Executed; },
+                                 [&](QWidget*) {
+                                     steps(w);
+                                     if (w->isVisible())
+                                         w->close();
+                                 });
         w->Execute(report, [&] {
             if (printed)
                 ++*printed;
@@ -88,7 +89,7 @@ private slots:
             QCOMPARE(w->AdrockComboBox1->currentIndex(), 0);
             QCOMPARE(w->ppViewer1->zoomSetting(), ui::ReportViewer::ZoomSetting::PageWidth);
             QVERIFY(w->L_Status->text().startsWith("Página 1 de "));
-            w->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath("preview.png"));
+            w->grab().save(test::besideTheProgram("preview.png"));
         });
     }
 

@@ -1,22 +1,22 @@
 // A report-parameter window previewing a real report: the preview window over the report
 // engine, its keys, printing to PDF from the preview, and a report that fails.
-#include "support/ModalAnswer.h"
-#include "support/TestBackend.h"
 #include "db/Database.h"
 #include "db/Query.h"
-#include "db/Session.h"
 #include "frame/Application.h"
 #include "report/Report.h"
+#include "support/ModalAnswer.h"
+#include "support/Paths.h"
+#include "support/Pdf.h"
+#include "support/Reports.h"
+#include "support/TestBackend.h"
 #include "ui/ReportViewer.h"
 #include "ui/SpeedButton.h"
 #include "windows/C_Print_Form5.h"
 #include "windows/NumEdit.h"
 #include "windows/U_Preview.h"
 
-#include <QDir>
 #include <QLabel>
-#include <QProcess>
-#include <QSqlQuery>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -24,18 +24,6 @@
 using namespace fin081;
 
 namespace {
-report::Element text(report::ElementKind kind, const QString& value, double left, double width,
-                     report::Alignment align = report::Alignment::Left) {
-    report::Element e;
-    e.kind = kind;
-    (kind == report::ElementKind::Label ? e.text : e.field) = value;
-    e.left = left;
-    e.top = 0.5;
-    e.width = width;
-    e.alignment = align;
-    return e;
-}
-
 // A list of items, 5 mm a row.
 report::Layout itemList() {
     report::Layout layout;
@@ -43,11 +31,23 @@ report::Layout itemList() {
     layout.pipeline = QStringLiteral("itens");
     layout.page.margins = {10, 10, 10, 10};
     layout.pageHeader.height = 10;
-    layout.pageHeader.elements = {text(report::ElementKind::Label, QStringLiteral("LISTA DE ITENS"), 0, 100)};
+    layout.pageHeader.elements = {test::label(QStringLiteral("LISTA DE ITENS"), 0, 0.5, 100)};
     layout.detail.height = 5;
-    layout.detail.elements = {text(report::ElementKind::DataText, QStringLiteral("ITEM"), 0, 20),
-                              text(report::ElementKind::DataText, QStringLiteral("NOME"), 25, 100)};
+    layout.detail.elements = {test::field(QStringLiteral("ITEM"), 0, 0.5, 20),
+                              test::field(QStringLiteral("NOME"), 25, 0.5, 100)};
     return layout;
+}
+
+// The preview starts its report when its page box takes the focus, and generating the first
+// page lets events flow: a test answers it once the first page shows (or the report failed).
+bool reportStarted(QWidget* window) {
+    auto* preview = qobject_cast<TF_Preview*>(window);
+    return preview && preview->Executed;
+}
+
+bool firstPageShown(QWidget* window) {
+    auto* preview = qobject_cast<TF_Preview*>(window);
+    return preview && preview->ppViewer1->absolutePageNo() == 1;
 }
 
 // A report window that previews its list.
@@ -74,27 +74,22 @@ protected:
 class TestPrintPreview : public QObject {
     Q_OBJECT
     std::unique_ptr<test::ScratchDatabase> scratch;
-    std::unique_ptr<db::Session> session;
-    std::unique_ptr<db::Database> database;
+    db::Database* database = nullptr; // the scratch database's
     std::unique_ptr<TApplication> app;
 
 private slots:
     void initTestCase() {
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
         FIN081_SCRATCH_OR_SKIP(scratch);
-        QSqlQuery admin(QSqlDatabase::database(scratch->adminConnection(), false));
-        QVERIFY(admin.exec("create table itens (item integer, nome varchar(40))"));
+        scratch->adminExec("create table itens (item integer, nome varchar(40))");
         for (int i = 1; i <= 120; ++i)
-            QVERIFY(admin.exec(QString("insert into itens values (%1, 'Item número %1')").arg(i)));
-        session = std::make_unique<db::Session>();
-        database = std::make_unique<db::Database>("Data_Base", *session);
-        database->attach(scratch->adminConnection());
+            scratch->adminExec(QString("insert into itens values (%1, 'Item número %1')").arg(i));
+        database = &scratch->database();
         app = std::make_unique<TApplication>();
     }
 
     void cleanupTestCase() {
         app.reset();
-        database.reset();
         scratch.reset();
     }
 
@@ -105,15 +100,16 @@ private slots:
         const QString pdf = dir.filePath("lista.pdf");
         int pages = 0;
         QString statusOnOpen;
-        test::ModalAnswer answer([&](QWidget* w) {
+        test::ModalAnswer answer(firstPageShown, [&](QWidget* w) {
+            const auto closeWhateverHappens = qScopeGuard([w] { w->close(); });
             auto* preview = qobject_cast<TF_Preview*>(w);
             QVERIFY(preview);
-            QTRY_COMPARE(preview->ppViewer1->absolutePageNo(), 1);
+            QCOMPARE(preview->ppViewer1->absolutePageNo(), 1);
             statusOnOpen = preview->L_Status->text();
             QTest::keyClick(preview->NumEdit1, Qt::Key_End, Qt::ControlModifier);
             pages = preview->ppViewer1->absolutePageNo();
             QCOMPARE(preview->NumEdit1->Value(), double(pages));
-            preview->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath("preview-report.png"));
+            preview->grab().save(test::besideTheProgram("preview-report.png"));
             // Print from the preview to a file, with the report's own settings.
             window.report.output().deviceType = QStringLiteral("PDFFile");
             window.report.output().showPrintDialog = false;
@@ -128,10 +124,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(F_Preview.isNull());
 
-        QProcess pdftotext;
-        pdftotext.start("pdftotext", {"-layout", pdf, "-"});
-        QVERIFY(pdftotext.waitForFinished(30000));
-        const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        const QString text = test::pdfText(pdf);
         QCOMPARE(text.count("LISTA DE ITENS"), 3);
         QVERIFY(text.contains("Item número 1\n") || text.contains("Item número 1 "));
         QVERIFY(text.contains("Item número 120"));
@@ -142,9 +135,11 @@ private slots:
         window.show();
         int shownPage = -1;
         bool visible = true;
-        test::ModalAnswer answer([&](QWidget* w) {
+        test::ModalAnswer answer(firstPageShown, [&](QWidget* w) {
+            const auto closeWhateverHappens = qScopeGuard([w] { w->close(); });
             auto* preview = qobject_cast<TF_Preview*>(w);
-            // Runs from the first page's progress, while the rest is still to be made.
+            QVERIFY(preview);
+            // Runs from the progress of the pages still to be made.
             QTimer::singleShot(0, preview, [preview] { preview->B_Sair->click(); });
             QTest::keyClick(preview->NumEdit1, Qt::Key_End, Qt::ControlModifier);
             shownPage = preview->ppViewer1->absolutePageNo();
@@ -163,10 +158,9 @@ private slots:
         app->setOnException(
             [&](QObject*, const std::exception& e) { errors << QString::fromUtf8(e.what()); });
         bool openAfterError = false;
-        test::ModalAnswer answer([&](QWidget* w) {
-            QTest::qWait(20);
+        test::ModalAnswer answer(reportStarted, [&](QWidget* w) {
+            const auto closeWhateverHappens = qScopeGuard([w] { w->close(); });
             openAfterError = w->isVisible();
-            w->close();
         });
         window.B_Visualiza->click();
         app->setOnException(nullptr);

@@ -1,25 +1,19 @@
-// The report engine on small layouts over a real database: pages checked through their
+// The report engine on small layouts over rows in memory: pages checked through their
 // display lists and through the PDF they make (pdftotext, pdfinfo, pdftoppm, pdffonts).
-#include "db/Database.h"
-#include "support/ModalAnswer.h"
-#include "db/Query.h"
-#include "db/Session.h"
-#include "support/TestBackend.h"
 #include "report/Generator.h"
 #include "report/LayoutLoader.h"
 #include "report/Renderer.h"
 #include "report/ReportOutput.h"
+#include "support/ModalAnswer.h"
+#include "support/Pdf.h"
+#include "support/Reports.h"
 #include "ui/PrintDialog.h"
 
-#include <QDir>
 #include <QImage>
+#include <QMap>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -28,152 +22,73 @@ using namespace fin081::report;
 
 namespace {
 
-constexpr double kPtMm = 25.4 / 72.0;
+using test::calc;
+using test::field;
+using test::label;
+using test::listLayout;
+using test::pdfLines;
+using test::pdfPageCount;
+using test::pdfWords;
+using test::run;
+using test::Word;
+using test::wordsOf;
 
-// --- Layout building blocks --------------------------------------------------------------
-
-Element label(const QString& text, double left, double top, double width = 0,
-              Alignment align = Alignment::Left) {
-    Element e;
-    e.kind = ElementKind::Label;
-    e.text = text;
-    e.left = left;
-    e.top = top;
-    e.width = width;
-    e.alignment = align;
-    return e;
-}
-
-Element field(const QString& name, double left, double top, double width, const QString& format = {},
-              Alignment align = Alignment::Left) {
-    Element e = label({}, left, top, width, align);
-    e.kind = ElementKind::DataText;
-    e.field = name;
-    e.format = format;
-    return e;
-}
-
-Element calc(const QString& name, CalcFunction function, const QString& fieldName, const QString& reset,
-             double left, double width) {
-    Element e = field(fieldName, left, 0.5, width, QStringLiteral("#,0.00;-#,0.00"), Alignment::Right);
-    e.kind = ElementKind::Calculation;
-    e.name = name;
-    e.function = function;
-    e.resetGroup = reset;
-    return e;
-}
-
-Element line(double top, double width = 190) {
-    Element e;
-    e.kind = ElementKind::Line;
-    e.top = top;
-    e.width = width;
-    return e;
-}
-
-Element pageNumber(double left, double top) {
-    Element e = label({}, left, top);
-    e.kind = ElementKind::System;
-    e.variable = SystemVariable::PageNumber;
-    return e;
-}
-
-// A4 portrait, margins 10: the body between header (20) and footer (8) is 249 mm, so a
-// page holds 49 rows of 5 mm.
-Layout listLayout(const QString& pipeline) {
-    Layout layout;
-    layout.name = QStringLiteral("Teste");
-    layout.page.margins = {10, 10, 10, 10};
-    layout.pipeline = pipeline;
-    layout.pageHeader.height = 20;
-    Element title = label(QStringLiteral("RELATORIO"), 0, 2);
-    title.font.size = 14;
-    title.font.bold = true;
-    layout.pageHeader.elements = {title, label(QStringLiteral("Grupo:"), 120, 3),
-                                  field(QStringLiteral("GRUPO"), 140, 3, 30), line(18)};
-    layout.detail.height = 5;
-    layout.detail.elements = {
-        field(QStringLiteral("ITEM"), 0, 0.5, 15, QStringLiteral("000"), Alignment::Right),
-        field(QStringLiteral("DESCRICAO"), 20, 0.5, 80),
-        field(QStringLiteral("VALOR"), 110, 0.5, 30, QStringLiteral("#,0.00;-#,0.00"), Alignment::Right)};
-    layout.summary.height = 8;
-    layout.summary.elements = {
-        label(QStringLiteral("TOTALGERAL"), 0, 1),
-        calc(QStringLiteral("total"), CalcFunction::Sum, QStringLiteral("VALOR"), {}, 110, 30)};
-    layout.pageFooter.height = 8;
-    layout.pageFooter.elements = {line(0.5), label(QStringLiteral("Página"), 150, 2), pageNumber(170, 2)};
-    return layout;
-}
-
-// --- Reading PDFs ------------------------------------------------------------------------
-
-QByteArray run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
-        qWarning() << program << arguments << process.readAllStandardError();
-        return {};
+// Rows in memory that count how often they are opened.
+class Counted : public MemoryPipeline {
+public:
+    using MemoryPipeline::MemoryPipeline;
+    void open() override {
+        ++opens;
+        MemoryPipeline::open();
     }
-    return process.readAllStandardOutput();
-}
-
-int pdfPageCount(const QString& pdf) {
-    const QString info = QString::fromUtf8(run(QStringLiteral("pdfinfo"), {pdf}));
-    const auto match = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
-    return match.hasMatch() ? match.captured(1).toInt() : -1;
-}
-
-// The text of each page, each line with its runs of spaces made one.
-QList<QStringList> pdfLines(const QString& pdf) {
-    QList<QStringList> pages;
-    const QString text =
-        QString::fromUtf8(run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, "-"}));
-    const QStringList chunks = text.split(u'\f');
-    for (qsizetype i = 0; i + 1 < chunks.size() || (i < chunks.size() && !chunks[i].trimmed().isEmpty());
-         ++i) {
-        QStringList lines;
-        for (const QString& l : chunks[i].split(u'\n'))
-            if (!l.trimmed().isEmpty())
-                lines << l.simplified();
-        pages << lines;
-    }
-    return pages;
-}
-
-struct Word {
-    int page;
-    QRectF box; // mm
-    QString text;
+    // The current row's value of a field.
+    QVariant field(const QString& name) const { return value(fieldIndex(name)); }
+    int opens = 0;
 };
 
-std::vector<Word> pdfWords(const QString& pdf) {
-    std::vector<Word> words;
-    const QString html =
-        QString::fromUtf8(run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, "-"}));
-    static const QRegularExpression tag(
-        QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
-                       "yMax=\"([\\d.]+)\">([^<]*)</word>"));
-    int page = 0;
-    for (auto it = tag.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        if (m.captured(0).startsWith(QLatin1String("<page"))) {
-            ++page;
-            continue;
-        }
-        const double x1 = m.captured(1).toDouble(), y1 = m.captured(2).toDouble();
-        const double x2 = m.captured(3).toDouble(), y2 = m.captured(4).toDouble();
-        words.push_back(
-            {page, QRectF(QPointF(x1 * kPtMm, y1 * kPtMm), QPointF(x2 * kPtMm, y2 * kPtMm)), m.captured(5)});
+// Movements as the host's query returns them: GRUPO, ITEM, DESCRICAO, VALOR, NOTA, sorted
+// by group and item.
+class Rows : public Counted {
+public:
+    Rows()
+        : Counted({"GRUPO", "ITEM", "DESCRICAO", "VALOR", "NOTA"},
+                  {db::FieldType::String, db::FieldType::Integer, db::FieldType::String, db::FieldType::Float,
+                   db::FieldType::Memo}) {}
+    void add(const QString& grupo, int item, const QString& descricao, double valor,
+             const QVariant& nota = {}) {
+        addRow({grupo, qlonglong(item), descricao, valor, nota});
     }
-    return words;
+};
+
+// 120 rows in three groups of 40, VALOR = 1.5 × ITEM.
+std::unique_ptr<Rows> pages() {
+    auto movements = std::make_unique<Rows>();
+    for (int i = 1; i <= 120; ++i)
+        movements->add(QStringLiteral("G%1").arg((i - 1) / 40 + 1), i, QStringLiteral("Linha%1").arg(i),
+                       i * 1.5);
+    return movements;
 }
 
-std::vector<Word> wordsOf(const std::vector<Word>& words, const QString& text) {
-    std::vector<Word> out;
-    for (const Word& w : words)
-        if (w.text == text)
-            out.push_back(w);
-    return out;
+// Groups of 30, 30 and 120 rows of VALOR 1.
+std::unique_ptr<Rows> breaks() {
+    auto movements = std::make_unique<Rows>();
+    const std::pair<const char*, int> groups[] = {{"A", 30}, {"B", 30}, {"C", 120}};
+    int item = 0;
+    for (const auto& [grupo, count] : groups)
+        for (int i = 0; i < count; ++i, ++item)
+            movements->add(grupo, item + 1, QStringLiteral("Item%1").arg(item + 1), 1);
+    return movements;
+}
+
+// Seven amounts in groups X, Y and Z, negative ones among them.
+std::unique_ptr<Rows> amounts() {
+    auto movements = std::make_unique<Rows>();
+    const std::tuple<const char*, int, double> values[] = {{"X", 1, 10.5}, {"X", 2, 20.25}, {"X", 3, -3},
+                                                           {"Y", 4, 100},  {"Y", 5, 0.75},  {"Z", 6, -50},
+                                                           {"Z", 7, -60}};
+    for (const auto& [grupo, i, valor] : values)
+        movements->add(grupo, i, QStringLiteral("Calc%1").arg(i), valor);
+    return movements;
 }
 
 // Every text run of every page, in order.
@@ -207,128 +122,24 @@ QList<double> ruleRows(const QImage& image) {
 
 class TestReportEngine : public QObject {
     Q_OBJECT
-    std::unique_ptr<test::ScratchDatabase> scratch;
-    std::unique_ptr<db::Session> session;
-    std::unique_ptr<db::Database> database;
     QTemporaryDir dir;
 
-    bool postgres() const { return scratch->backend() == test::Backend::Postgres; }
-
-    void adminExec(const QString& sql) {
-        QSqlQuery q(QSqlDatabase::database(scratch->adminConnection(), false));
-        QVERIFY2(q.exec(sql), qPrintable(sql + q.lastError().text()));
-    }
-
-    void insert(const QString& caso, const QString& grupo, int item, const QString& descricao, double valor,
-                const QVariant& nota = {}) {
-        db::Query q(*database);
-        q.setText("insert into mov (caso, grupo, item, descricao, valor, nota)"
-                  " values (:caso, :grupo, :item, :descricao, :valor, :nota)");
-        q.param("caso").setString(caso);
-        q.param("grupo").setString(grupo);
-        q.param("item").setInteger(item);
-        q.param("descricao").setString(descricao);
-        q.param("valor").setFloat(valor);
-        if (nota.isNull())
-            q.param("nota").setNull(db::ParamType::String);
-        else
-            q.param("nota").setString(nota.toString());
-        q.exec();
-    }
-
-    std::unique_ptr<db::Query> movQuery(const QString& caso) {
-        auto q = std::make_unique<db::Query>(*database);
-        q->setText(
-            "select grupo, item, descricao, valor, nota from mov where caso = :caso order by grupo, item");
-        q->param("caso").setString(caso);
-        return q;
-    }
-
-    // Writes the report to a PDF of the temporary folder (kept in FIN081_REPORT_OUT if set).
     QString writePdfOf(Generator& generator, const QString& name) {
-        const QString path = dir.filePath(name + QStringLiteral(".pdf"));
-        writePdf(generator, path);
-        const QString keep = qEnvironmentVariable("FIN081_REPORT_OUT");
-        if (!keep.isEmpty()) {
-            QDir().mkpath(keep);
-            QFile::remove(keep + u'/' + name + QStringLiteral(".pdf"));
-            QFile::copy(path, keep + u'/' + name + QStringLiteral(".pdf"));
-        }
-        return path;
+        return test::writeReportPdf(generator, dir.path(), name);
     }
 
 private slots:
     void initTestCase() {
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
         QVERIFY(dir.isValid());
-        FIN081_SCRATCH_OR_SKIP(scratch);
-        adminExec(postgres() ? "create table mov (caso varchar(20), grupo varchar(10), item bigint,"
-                               " descricao varchar(60), valor numeric(15,2), nota text)"
-                             : "create table mov (caso VARCHAR(20), grupo VARCHAR(10), item INTEGER,"
-                               " descricao VARCHAR(60), valor NUMBER, nota CLOB)");
-        adminExec(postgres()
-                      ? "create table doc (chave bigint, seq bigint, doc varchar(40), valor numeric(15,2))"
-                      : "create table doc (chave INTEGER, seq INTEGER, doc VARCHAR(40), valor NUMBER)");
-        session = std::make_unique<db::Session>();
-        database = std::make_unique<db::Database>("Data_Base", *session);
-        database->attach(scratch->adminConnection());
-
-        QSqlDatabase admin = QSqlDatabase::database(scratch->adminConnection(), false);
-        QVERIFY(admin.transaction());
-        for (int i = 1; i <= 120; ++i)
-            insert("paginas", QStringLiteral("G%1").arg((i - 1) / 40 + 1), i,
-                   QStringLiteral("Linha%1").arg(i), i * 1.5);
-        const std::pair<const char*, int> groups[] = {{"A", 30}, {"B", 30}, {"C", 120}};
-        int item = 0;
-        for (const auto& [grupo, count] : groups)
-            for (int i = 0; i < count; ++i, ++item)
-                insert("quebra", grupo, item + 1, QStringLiteral("Item%1").arg(item + 1), 1);
-        const QString longText = QStringList(24, QStringLiteral("palavra")).join(u' ');
-        insert("memo", "M", 1, "Um", 0, QStringLiteral("Primeira linha\n\nTerceira linha\n") + longText);
-        insert("memo", "M", 2, "Dois", 0, QStringLiteral("Curta"));
-        insert("memo", "M", 3, "Tres", 0);
-        QStringList manyLines;
-        for (int i = 1; i <= 150; ++i)
-            manyLines << QStringLiteral("linha%1").arg(i);
-        insert("memolongo", "L", 1, "Longo", 0, manyLines.join(u'\n'));
-        insert("memolongo", "L", 2, "Depois", 0);
-        const std::tuple<const char*, int, double> values[] = {{"X", 1, 10.5}, {"X", 2, 20.25}, {"X", 3, -3},
-                                                               {"Y", 4, 100},  {"Y", 5, 0.75},  {"Z", 6, -50},
-                                                               {"Z", 7, -60}};
-        for (const auto& [grupo, i, valor] : values)
-            insert("calc", grupo, i, QStringLiteral("Calc%1").arg(i), valor);
-        for (int chave = 1; chave <= 4; ++chave)
-            insert("filho", "F", chave, QStringLiteral("Titulo-%1").arg(chave), chave);
-        auto doc = [&](int chave, int seq, double valor) {
-            QSqlQuery q(admin);
-            q.prepare("insert into doc (chave, seq, doc, valor) values (?, ?, ?, ?)");
-            q.addBindValue(chave);
-            q.addBindValue(seq);
-            q.addBindValue(QStringLiteral("DOC-%1-%2").arg(chave).arg(seq));
-            q.addBindValue(valor);
-            QVERIFY(q.exec());
-        };
-        doc(1, 1, 11);
-        doc(1, 2, 12.5);
-        doc(3, 1, 31);
-        doc(3, 2, 32);
-        doc(3, 3, 33);
-        for (int seq = 1; seq <= 70; ++seq)
-            doc(4, seq, 1);
-        QVERIFY(admin.commit());
-    }
-
-    void cleanupTestCase() {
-        database.reset();
-        scratch.reset();
     }
 
     // Header and footer on every page, the summary once at the end, every row once in order;
     // the header's field shows the row that starts the page.
     void headerFooterEveryPageSummaryOnce() {
-        auto query = movQuery("paginas");
+        auto movements = pages();
         Report report(listLayout("movimento"));
-        report.setPipeline("movimento", *query);
+        report.setPipeline("movimento", *movements);
         Generator generator(report);
         const QString pdf = writePdfOf(generator, "pages");
 
@@ -388,7 +199,7 @@ private slots:
     void keepTogether() {
         QFETCH(bool, keep);
         QFETCH(QList<int>, groupPages);
-        auto query = movQuery("quebra");
+        auto movements = breaks();
         Layout layout = listLayout("movimento");
         Group group;
         group.name = "grupo";
@@ -401,7 +212,7 @@ private slots:
                                  calc("sub", CalcFunction::Sum, "VALOR", "grupo", 110, 30)};
         layout.groups = {group};
         Report report(layout);
-        report.setPipeline("movimento", *query);
+        report.setPipeline("movimento", *movements);
         Generator generator(report);
         const QString pdf = writePdfOf(generator, keep ? "keep" : "flow");
 
@@ -435,7 +246,11 @@ private slots:
 
     // A memo wraps at words, keeps its empty lines, grows its band and pushes the next band.
     void memoGrowsBand() {
-        auto query = movQuery("memo");
+        auto movements = std::make_unique<Rows>();
+        const QString longText = QStringList(24, QStringLiteral("palavra")).join(u' ');
+        movements->add("M", 1, "Um", 0, QStringLiteral("Primeira linha\n\nTerceira linha\n") + longText);
+        movements->add("M", 2, "Dois", 0, QStringLiteral("Curta"));
+        movements->add("M", 3, "Tres", 0);
         Layout layout = listLayout("movimento");
         Element memo = field("NOTA", 40, 0.5, 60);
         memo.kind = ElementKind::Memo;
@@ -443,7 +258,7 @@ private slots:
         layout.detail.growsWithContent = true;
         layout.detail.elements = {field("DESCRICAO", 0, 0.5, 30), memo};
         Report report(layout);
-        report.setPipeline("movimento", *query);
+        report.setPipeline("movimento", *movements);
         Generator generator(report);
         const QString pdf = writePdfOf(generator, "memo");
 
@@ -489,14 +304,19 @@ private slots:
     // A memo taller than a page goes on over the next pages, cut between its lines, clear of
     // the page footer; the next row follows it.
     void memoTallerThanPage() {
-        auto query = movQuery("memolongo");
+        QStringList manyLines;
+        for (int i = 1; i <= 150; ++i)
+            manyLines << QStringLiteral("linha%1").arg(i);
+        auto movements = std::make_unique<Rows>();
+        movements->add("L", 1, "Longo", 0, manyLines.join(u'\n'));
+        movements->add("L", 2, "Depois", 0);
         Layout layout = listLayout("movimento");
         Element memo = field("NOTA", 40, 0.5, 60);
         memo.kind = ElementKind::Memo;
         layout.detail.growsWithContent = true;
         layout.detail.elements = {field("DESCRICAO", 0, 0.5, 30), memo};
         Report report(layout);
-        report.setPipeline("movimento", *query);
+        report.setPipeline("movimento", *movements);
         Generator generator(report);
         const QString pdf = writePdfOf(generator, "longmemo");
 
@@ -529,7 +349,7 @@ private slots:
     // Sums, maxima and counts restart at each group; the summary's run over everything; a
     // computed variable reads the calculations beside it.
     void calculationsPerGroup() {
-        auto query = movQuery("calc");
+        auto movements = amounts();
         Layout layout = listLayout("movimento");
         Group group;
         group.name = "grupo";
@@ -549,7 +369,7 @@ private slots:
         layout.groups = {group};
         layout.summary.elements.push_back(calc("maior", CalcFunction::Max, "VALOR", {}, 150, 30));
         Report report(layout);
-        report.setPipeline("movimento", *query);
+        report.setPipeline("movimento", *movements);
         report.setCompute("saldo", [](const Values& v) { return v.number("soma") - v.number("maximo"); });
         Generator generator(report);
         const QString pdf = writePdfOf(generator, "calc");
@@ -561,15 +381,19 @@ private slots:
                                       "Total Z -110,00 -50,00 2 (60,00)", "TOTALGERAL 18,50 100,00"}));
     }
 
-    // A child report prints inside the detail band over its own query, which the band's event
-    // binds and reopens for each row; its rows flow onto the next page when they must.
+    // A child report prints inside the detail band over its own pipeline, which the band's
+    // event fills and opens for each row; its rows flow onto the next page when they must.
     void childReportInsideBand() {
-        auto query = movQuery("filho");
-        int mainOpens = 0, childOpens = 0;
-        query->setBeforeOpen([&](db::Query&) { ++mainOpens; });
-        db::Query docs(*database);
-        docs.setText("select doc, valor from doc where chave = :chave order by seq");
-        docs.setBeforeOpen([&](db::Query&) { ++childOpens; });
+        Rows movements;
+        for (int chave = 1; chave <= 4; ++chave)
+            movements.add("F", chave, QStringLiteral("Titulo-%1").arg(chave), chave);
+        // Documents by key: none for the second, seventy for the fourth.
+        QMap<int, QList<std::pair<QString, double>>> byKey{
+            {1, {{"DOC-1-1", 11}, {"DOC-1-2", 12.5}}},
+            {3, {{"DOC-3-1", 31}, {"DOC-3-2", 32}, {"DOC-3-3", 33}}}};
+        for (int seq = 1; seq <= 70; ++seq)
+            byKey[4].append({QStringLiteral("DOC-4-%1").arg(seq), 1});
+        Counted docs({"DOC", "VALOR"}, {db::FieldType::String, db::FieldType::Float});
 
         Layout layout = listLayout("movimento");
         ChildLayout child;
@@ -590,18 +414,19 @@ private slots:
         layout.detail.height = 5;
         layout.detail.elements = {field("DESCRICAO", 0, 0.5, 40), sub};
         Report report(layout);
-        report.setPipeline("movimento", *query);
+        report.setPipeline("movimento", movements);
         report.setPipeline("docs", docs);
         report.setBandBeforePrint("detail", [&] {
-            docs.close();
-            docs.param("chave").setFloat(query->field("ITEM").asFloat());
+            docs.clearRows();
+            for (const auto& [doc, valor] : byKey.value(int(movements.field("ITEM").toLongLong())))
+                docs.addRow({doc, valor});
             docs.open();
         });
         Generator generator(report);
         const QString pdf = writePdfOf(generator, "child");
 
-        QCOMPARE(mainOpens, 1);
-        QCOMPARE(childOpens, 4);
+        QCOMPARE(movements.opens, 1);
+        QCOMPARE(docs.opens, 4); // the band's, none of the generator's
         const QList<QStringList> lines = pdfLines(pdf);
         QCOMPARE(generator.pageCount(), 2);
         QCOMPARE(lines.size(), 2);
@@ -626,10 +451,9 @@ private slots:
     // The first page exists before the rest; progress is reported per page; cancelling stops
     // cleanly; a generator destroyed from its own progress handler stops at once.
     void pagesOnDemand() {
-        db::Query numbers(*database);
-        numbers.setText(
-            "with recursive n(i) as (select 1 union all select i + 1 from n where i < 2000)"
-            " select 'N' as grupo, i as item, 'Linha' || i as descricao, i * 1.0 as valor from n");
+        Rows numbers;
+        for (int i = 1; i <= 2000; ++i)
+            numbers.add("N", i, QStringLiteral("Linha%1").arg(i), i);
         Report report(listLayout("numeros"));
         report.setPipeline("numeros", numbers);
 
@@ -672,7 +496,7 @@ private slots:
     // Events: the report's before-print sets a picture and a caption at every start; a band's
     // before-print changes its elements row by row; after-prints follow.
     void eventsChangeElements() {
-        auto query = movQuery("calc");
+        auto movements = amounts();
         Layout layout = listLayout("movimento");
         Element logo;
         logo.kind = ElementKind::Image;
@@ -694,7 +518,7 @@ private slots:
         layout.detail.elements.push_back(mark);
         layout.detail.elements[2].name = "valor";
         Report report(layout);
-        report.setPipeline("movimento", *query);
+        report.setPipeline("movimento", *movements);
         int starts = 0, details = 0, ends = 0;
         report.setBeforePrint([&] {
             ++starts;
@@ -704,7 +528,7 @@ private slots:
             report.element("usuario").text = QStringLiteral("Usuário: U%1").arg(starts);
         });
         report.setBandBeforePrint("detail", [&] {
-            const bool negative = query->field("VALOR").asFloat() < 0;
+            const bool negative = movements->field("VALOR").toDouble() < 0;
             report.element("marca").checked = negative;
             report.element("valor").visible = !negative;
         });
@@ -737,9 +561,9 @@ private slots:
 
     // The screen image, the PDF writer and the printer give the same page.
     void sameOnEveryDevice() {
-        auto query = movQuery("paginas");
+        auto movements = pages();
         Report report(listLayout("movimento"));
-        report.setPipeline("movimento", *query);
+        report.setPipeline("movimento", *movements);
         Generator generator(report);
         const QString pdf = writePdfOf(generator, "devices");
 
@@ -802,9 +626,9 @@ private slots:
 
     // "PDFFile" without the print dialog writes the report's file; its fonts are embedded.
     void pdfFileDevice() {
-        auto query = movQuery("paginas");
+        auto movements = pages();
         Report report(listLayout("movimento"));
-        report.setPipeline("movimento", *query);
+        report.setPipeline("movimento", *movements);
         report.output().deviceType = "PDFFile";
         report.output().showPrintDialog = false;
         report.output().fileName = dir.filePath("saida/../relatorio.pdf");
@@ -830,9 +654,9 @@ private slots:
 
     void printDialog() {
         QFETCH(bool, accept);
-        auto query = movQuery("paginas");
+        auto movements = pages();
         Report report(listLayout("movimento"));
-        report.setPipeline("movimento", *query);
+        report.setPipeline("movimento", *movements);
         report.output().deviceType = "PDFFile";
         report.output().showPrintDialog = true;
         const QString file = dir.filePath(accept ? "dialog.pdf" : "cancelled.pdf");
@@ -852,7 +676,8 @@ private slots:
             else
                 dialog->reject();
         });
-        QCOMPARE(print(report, ui::printDialog(nullptr)), accept ? PrintOutcome::Printed : PrintOutcome::Cancelled);
+        QCOMPARE(print(report, ui::printDialog(nullptr)),
+                 accept ? PrintOutcome::Printed : PrintOutcome::Cancelled);
         QVERIFY(answer.answered());
         QVERIFY(sawOptions);
         QCOMPARE(QFile::exists(file), accept);
@@ -889,9 +714,9 @@ private slots:
         QCOMPARE(layout.page.width(), 297.0);
         QCOMPARE(layout.pageHeader.elements[3].width, 277.0);
         QVERIFY(!layout.output.cachePages);
-        auto query = movQuery("calc");
+        auto movements = amounts();
         Report report(layout);
-        report.setPipeline("movimento", *query);
+        report.setPipeline("movimento", *movements);
         report.setPrintDateTime(QDateTime(QDate(2024, 3, 5), QTime(14, 7)));
         Generator generator(report);
         const QString pdf = writePdfOf(generator, "json");
@@ -956,12 +781,12 @@ private slots:
 
     // A field the pipeline lacks is named in the error.
     void unknownField() {
-        auto query = movQuery("calc");
+        auto movements = amounts();
         Layout layout = listLayout("movimento");
         layout.detail.elements.push_back(field("INEXISTENTE", 0, 0, 10));
         layout.detail.elements.back().name = "campo";
         Report report(layout);
-        report.setPipeline("movimento", *query);
+        report.setPipeline("movimento", *movements);
         Generator generator(report);
         QVERIFY_THROWS_EXCEPTION(Error, generator.ensurePage(1));
         Report unbound(listLayout("ausente"));

@@ -2,21 +2,20 @@
 #include "db/Database.h"
 #include "db/Dialect.h"
 #include "db/Error.h"
-#include "frame/InstallationSettings.h"
 #include "db/Query.h"
 #include "db/Session.h"
-#include "support/TestBackend.h"
+#include "frame/InstallationSettings.h"
 #include "host/sample/SampleData.h"
+#include "support/TestBackend.h"
 
 #include <QCryptographicHash>
 #include <QImage>
 #include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTest>
 
 using namespace fin081;
 using db::FieldType;
+using test::postgres;
 
 namespace {
 // Counts and fingerprints generated rows without a database.
@@ -81,15 +80,8 @@ class TestSampleDatabase : public QObject {
     QString hostConnection;
     QList<sample::RowCount> counts;
 
-    bool postgres() const { return scratch->backend() == test::Backend::Postgres; }
     const db::Dialect& dialect() const {
         return postgres() ? db::Dialect::postgresql() : db::Dialect::sqlite();
-    }
-
-    // Changes what the application login may not: on SQLite there are no privileges.
-    void adminExec(const QString& sql) {
-        QSqlQuery q(QSqlDatabase::database(postgres() ? scratch->adminConnection() : hostConnection, false));
-        QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
     }
 
     QVariant single(db::Database& db, const QString& sql, FieldType declared = FieldType::Unknown) {
@@ -356,9 +348,13 @@ private slots:
         QVERIFY2(qAbs(before.secsTo(QDateTime::currentDateTime())) <= 2,
                  qPrintable(before.toString(Qt::ISODate)));
         QCOMPARE(before.time().msec(), 0);
-        adminExec(QStringLiteral("update KALDO.RELOGIO_SERVIDOR set DESLOCAMENTO_SEGUNDOS = -86400"));
+        // The administrator's change; SQLite knows no privileges, and the sample was created
+        // again after the scratch database's own administrator connection opened on it.
+        const QString admin = postgres() ? scratch->adminConnection() : hostConnection;
+        test::adminExec(admin,
+                        QStringLiteral("update KALDO.RELOGIO_SERVIDOR set DESLOCAMENTO_SEGUNDOS = -86400"));
         const QDateTime moved = serverTime();
-        adminExec(QStringLiteral("update KALDO.RELOGIO_SERVIDOR set DESLOCAMENTO_SEGUNDOS = 0"));
+        test::adminExec(admin, QStringLiteral("update KALDO.RELOGIO_SERVIDOR set DESLOCAMENTO_SEGUNDOS = 0"));
         QVERIFY2(qAbs(moved.secsTo(before) - 86400) <= 2, qPrintable(moved.toString(Qt::ISODate)));
     }
 

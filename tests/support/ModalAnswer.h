@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -12,22 +13,36 @@ namespace fin081::test {
 class ModalAnswer {
 public:
     explicit ModalAnswer(std::function<void(QWidget*)> answer)
-        : answer_(std::move(answer)) {
+        : ModalAnswer({}, std::move(answer)) {}
+
+    // Waits, besides, until ready(window): a window that does its work while events flow
+    // would otherwise be answered from inside that work. One not ready within ten seconds
+    // is answered as it is, so that the test's checks fail instead of hanging.
+    ModalAnswer(std::function<bool(QWidget*)> ready, std::function<void(QWidget*)> answer)
+        : ready_(std::move(ready))
+        , answer_(std::move(answer)) {
         timer_.setInterval(10);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (QWidget* w = QApplication::activeModalWidget(); w && w->isVisible()) {
-                timer_.stop();
-                answered_ = true;
-                answer_(w);
-            }
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w || !w->isVisible())
+                return;
+            if (!shown_.isValid())
+                shown_.start();
+            if (ready_ && !ready_(w) && !shown_.hasExpired(10000))
+                return;
+            timer_.stop();
+            answered_ = true;
+            answer_(w);
         });
         timer_.start();
     }
     bool answered() const { return answered_; }
 
 private:
+    std::function<bool(QWidget*)> ready_;
     std::function<void(QWidget*)> answer_;
     QTimer timer_;
+    QElapsedTimer shown_;
     bool answered_ = false;
 };
 

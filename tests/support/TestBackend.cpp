@@ -99,6 +99,7 @@ std::unique_ptr<ScratchDatabase> ScratchDatabase::create(QString* whyNot) {
 }
 
 ScratchDatabase::~ScratchDatabase() {
+    database_.reset();
     for (const QString& name : std::as_const(hostConnections_))
         if (QSqlDatabase::contains(name))
             db::closeServerConnection(name);
@@ -116,6 +117,20 @@ ScratchDatabase::~ScratchDatabase() {
             qWarning("could not drop %s: %s", qPrintable(pgDatabase_), qPrintable(e.message()));
         }
     }
+}
+
+db::Session& ScratchDatabase::session() {
+    if (!session_)
+        session_ = std::make_unique<db::Session>();
+    return *session_;
+}
+
+db::Database& ScratchDatabase::database() {
+    if (!database_) {
+        database_ = std::make_unique<db::Database>(QStringLiteral("Data_Base"), session());
+        database_->attach(adminConnection_);
+    }
+    return *database_;
 }
 
 QString ScratchDatabase::sampleTarget() const {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "db/Database.h"
 #include "db/ServerConnection.h"
+#include "db/Session.h"
 #include "host/sample/SampleDatabase.h"
+#include "support/Execute.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -14,6 +17,9 @@ enum class Backend { Sqlite, Postgres };
 // The backend this run tests, from FIN081_TEST_BACKEND (sqlite when unset).
 Backend backend();
 QString backendName();
+inline bool postgres() {
+    return backend() == Backend::Postgres;
+}
 
 // A fresh, empty database for one test binary, dropped at the end.
 // SQLite: a temporary folder; PostgreSQL: a new database in the cluster that
@@ -27,6 +33,12 @@ public:
     Backend backend() const { return backend_; }
     // An open superuser QSqlDatabase connection to it (SQLite: to main.db).
     const QString& adminConnection() const { return adminConnection_; }
+    // Runs sql on it; a failure fails the test function.
+    void adminExec(const QString& sql) const { test::adminExec(adminConnection_, sql); }
+    // Our database layer on it: "Data_Base" of a session of its own, attached to the
+    // administrator connection; made on first use, gone before the connection closes.
+    db::Database& database();
+    db::Session& session();
     // What sample::create takes.
     QString sampleTarget() const;
     // The server name an application login uses.
@@ -38,6 +50,7 @@ public:
     // A superuser connection to the sample: what the server's administrator may change
     // (the server clock, pending inconsistencies). Valid after createSample.
     const QString& sampleAdminConnection() const { return sampleAdmin_; }
+    void sampleAdminExec(const QString& sql) const { test::adminExec(sampleAdmin_, sql); }
     // Opens an application connection (as the host would) under a new name.
     QString openHostConnection(const db::Login& login);
 
@@ -50,6 +63,8 @@ private:
     QString adminConnection_;
     QString sampleAdmin_;
     QStringList hostConnections_;
+    std::unique_ptr<db::Session> session_;
+    std::unique_ptr<db::Database> database_;
 };
 
 } // namespace fin081::test

@@ -1,0 +1,77 @@
+#include "support/Pdf.h"
+
+#include <QDebug>
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace fin081::test {
+
+namespace {
+constexpr double kPtMm = 25.4 / 72.0;
+}
+
+QByteArray run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        qWarning() << program << arguments << process.readAllStandardError();
+        return {};
+    }
+    return process.readAllStandardOutput();
+}
+
+int pdfPageCount(const QString& pdf) {
+    const QString info = QString::fromUtf8(run(QStringLiteral("pdfinfo"), {pdf}));
+    const auto match = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+QString pdfText(const QString& pdf) {
+    return QString::fromUtf8(run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, "-"}));
+}
+
+QList<QStringList> pdfLines(const QString& pdf) {
+    QList<QStringList> pages;
+    const QStringList chunks = pdfText(pdf).split(u'\f');
+    for (qsizetype i = 0; i + 1 < chunks.size() || (i < chunks.size() && !chunks[i].trimmed().isEmpty());
+         ++i) {
+        QStringList lines;
+        for (const QString& l : chunks[i].split(u'\n'))
+            if (!l.trimmed().isEmpty())
+                lines << l.simplified();
+        pages << lines;
+    }
+    return pages;
+}
+
+std::vector<Word> pdfWords(const QString& pdf) {
+    std::vector<Word> words;
+    const QString html =
+        QString::fromUtf8(run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, "-"}));
+    static const QRegularExpression tag(
+        QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                       "yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    int page = 0;
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(0).startsWith(QLatin1String("<page"))) {
+            ++page;
+            continue;
+        }
+        const double x1 = m.captured(1).toDouble(), y1 = m.captured(2).toDouble();
+        const double x2 = m.captured(3).toDouble(), y2 = m.captured(4).toDouble();
+        words.push_back(
+            {page, QRectF(QPointF(x1 * kPtMm, y1 * kPtMm), QPointF(x2 * kPtMm, y2 * kPtMm)), m.captured(5)});
+    }
+    return words;
+}
+
+std::vector<Word> wordsOf(const std::vector<Word>& words, const QString& text) {
+    std::vector<Word> out;
+    for (const Word& w : words)
+        if (w.text == text)
+            out.push_back(w);
+    return out;
+}
+
+} // namespace fin081::test
