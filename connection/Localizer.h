@@ -15,7 +15,7 @@ public:
     using QTranslator::QTranslator;
     ~Localizer() override;
 
-    // Throws db::Error when the file cannot be read or a line is not understood.
+    // Throws Error when the file cannot be read or a line is not understood.
     void loadFromFile(const QString& path);
     void setLanguageIndex(int index) { language_ = index; }
     // Installs the translator for the application while active.

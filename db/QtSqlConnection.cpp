@@ -1,6 +1,6 @@
 #include "db/QtSqlConnection.h"
 
-#include "db/Error.h"
+#include "db/DriverError.h"
 
 #include <QSqlError>
 #include <QSqlField>
@@ -11,8 +11,7 @@ namespace fin081::db {
 
 namespace {
 [[noreturn]] void fail(const QSqlQuery& q) {
-    const QSqlError e = q.lastError();
-    throw DatabaseError(e.databaseText().isEmpty() ? e.text() : e.databaseText().trimmed());
+    throw errorOf(q.lastError());
 }
 
 // PostgreSQL reports its type oid as the field's SQL type.

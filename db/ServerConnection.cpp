@@ -1,6 +1,6 @@
 #include "db/ServerConnection.h"
 
-#include "db/Error.h"
+#include "db/DriverError.h"
 #include "db/SqliteConnection.h"
 #include "db/SqliteServer.h"
 
@@ -13,12 +13,6 @@
 namespace fin081::db {
 
 namespace {
-QString withoutSecret(QString text, const QString& secret) {
-    if (!secret.isEmpty())
-        text.replace(secret, QStringLiteral("****"));
-    return text;
-}
-
 // libpq keyword form: host, port and dbname go to Qt's fields, the rest into the options.
 void configurePostgres(QSqlDatabase& db, const QString& serverName) {
     QStringList options;
@@ -54,21 +48,22 @@ void configurePostgres(QSqlDatabase& db, const QString& serverName) {
 
 void openServerConnection(const Dialect& dialect, const QString& name, const Login& login) {
     QSqlDatabase db = QSqlDatabase::addDatabase(dialect.qtDriver, name);
-    auto failWith = [&](const QString& message) {
+    auto failWith = [&](const Error& error) {
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(name);
-        throw DatabaseError(withoutSecret(message, login.password));
+        throw error.masking(login.password);
     };
     if (!db.isValid())
-        failWith(QStringLiteral("Database driver %1 is not available").arg(dialect.qtDriver));
+        failWith(
+            Error::database(QStringLiteral("Database driver %1 is not available").arg(dialect.qtDriver)));
 
     if (dialect.engine == Dialect::Engine::Sqlite) {
         const QString main = sqlite::mainFile(login.serverName);
         if (!QFileInfo::exists(main))
-            failWith(QStringLiteral("Sample database not found: %1").arg(main));
+            failWith(Error::database(QStringLiteral("Sample database not found: %1").arg(main)));
         db.setDatabaseName(main);
         if (!db.open())
-            failWith(db.lastError().text());
+            failWith(errorOf(db.lastError()));
         try {
             sqlite::prepareConnection(SqliteConnection::handleOf(db), main);
             SqliteConnection c(dialect, name);
@@ -76,7 +71,7 @@ void openServerConnection(const Dialect& dialect, const QString& name, const Log
                       {{ParamType::String, login.user}, {ParamType::String, login.password}});
         } catch (const Error& e) {
             db.close();
-            failWith(e.message());
+            failWith(e);
         }
         return;
     }
@@ -85,8 +80,7 @@ void openServerConnection(const Dialect& dialect, const QString& name, const Log
     db.setUserName(login.user);
     db.setPassword(login.password);
     if (!db.open())
-        failWith(db.lastError().databaseText().trimmed().isEmpty() ? db.lastError().text()
-                                                                   : db.lastError().databaseText().trimmed());
+        failWith(errorOf(db.lastError()));
 }
 
 void closeServerConnection(const QString& name) {

@@ -14,8 +14,9 @@ struct Login {
 };
 
 // Adds and opens the QSqlDatabase connection qtConnectionName to the server of the
-// login, with the driver of the dialect. Throws DatabaseError on failure; the connection
-// is removed again then.
+// login, with the driver of the dialect. Throws Error on failure (a database Error when the
+// server or driver refuses); the connection is removed again then, and the password is masked
+// out of the error.
 void openServerConnection(const Dialect& dialect, const QString& qtConnectionName, const Login& login);
 
 // Closes and removes a connection made by openServerConnection.

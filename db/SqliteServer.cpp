@@ -1,6 +1,6 @@
 #include "db/SqliteServer.h"
 
-#include "db/Error.h"
+#include "db/DriverError.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,18 +26,18 @@ void prepareConnection(sqlite3* handle, const QString& main) {
     for (const QString& schema : schemaNames()) {
         const QString file = schemaFile(main, schema);
         if (!QFileInfo::exists(file))
-            throw Error(QStringLiteral("Schema file missing: %1").arg(file));
+            throw Error::database(QStringLiteral("Schema file missing: %1").arg(file));
         sqlite3_stmt* stmt = nullptr;
         // The path is bound, never pasted into the statement.
         const QByteArray sql = QStringLiteral("ATTACH DATABASE ? AS %1").arg(schema).toUtf8();
         if (sqlite3_prepare_v2(handle, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
-            throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(handle)));
+            throw errorOf(handle);
         const QByteArray path = file.toUtf8();
         sqlite3_bind_text(stmt, 1, path.constData(), -1, SQLITE_TRANSIENT);
         const int rc = sqlite3_step(stmt);
         sqlite3_finalize(stmt);
         if (rc != SQLITE_DONE)
-            throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(handle)));
+            throw errorOf(handle);
     }
     sqlite3_busy_timeout(handle, 5000);
     registerServerFunctions(handle);

@@ -37,7 +37,7 @@ void InstallationSettings::save(const QString& path) const {
         // Create it private before any secret goes in.
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw db::Error(QStringLiteral("Cannot write the installation settings file %1").arg(path));
+            throw Error(QStringLiteral("Cannot write the installation settings file %1").arg(path));
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     }
     QSettings file(path, QSettings::IniFormat);
@@ -48,7 +48,7 @@ void InstallationSettings::save(const QString& path) const {
     file.setValue(QStringLiteral("database/role_password"), rolePassword);
     file.sync();
     if (file.status() != QSettings::NoError)
-        throw db::Error(QStringLiteral("Cannot write the installation settings file %1").arg(path));
+        throw Error(QStringLiteral("Cannot write the installation settings file %1").arg(path));
 }
 
 } // namespace fin081

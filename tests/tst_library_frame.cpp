@@ -1,7 +1,5 @@
 // The library frame on a real database: the parameter hand-off, DBSync, the data module's
 // session setup and the shared routines.
-#include "support/ModalAnswer.h"
-#include "support/TestBackend.h"
 #include "connection/SharedRoutines.h"
 #include "connection/U_Datamodule_Library.h"
 #include "db/Database.h"
@@ -10,6 +8,8 @@
 #include "db/Session.h"
 #include "frame/Application.h"
 #include "library/Lifecycle.h"
+#include "support/ModalAnswer.h"
+#include "support/TestBackend.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -188,7 +188,8 @@ private slots:
         try {
             EmpresaPadrao();
             QFAIL("the setup did not fail");
-        } catch (const db::DatabaseError& e) {
+        } catch (const Error& e) {
+            QCOMPARE(e.kind(), Error::Kind::Database);
             QVERIFY2(e.message().contains("ORA-01979"), qPrintable(e.message()));
             QVERIFY(!e.message().contains("NOTTHEROLEPASSWORD"));
         }
@@ -205,8 +206,10 @@ private slots:
         try {
             DataHoraServidor();
             QFAIL("logged in with a wrong password");
-        } catch (const db::DatabaseError& e) {
+        } catch (const Error& e) {
+            QCOMPARE(e.kind(), Error::Kind::Database);
             QVERIFY2(!e.message().contains("Wr0ngSecretXYZ"), qPrintable(e.message()));
+            QVERIFY2(!e.nativeText().contains("Wr0ngSecretXYZ"), qPrintable(e.nativeText()));
             QVERIFY(!e.message().isEmpty());
         }
         QCOMPARE(dm.Database1.state(), db::Database::State::Closed);
@@ -250,7 +253,7 @@ private slots:
         nowhere.setDriverName("NONE");
         QCOMPARE(NomeEmpresa(0), QString("<Todas>"));
         QCOMPARE(NomeEmpresa(-3), QString("<Todas>"));
-        QVERIFY_THROWS_EXCEPTION(db::Error, NomeEmpresa(1));
+        QVERIFY_THROWS_EXCEPTION(Error, NomeEmpresa(1));
         QVERIFY(LogotipoEmpresa().isNull()); // never fails
     }
 

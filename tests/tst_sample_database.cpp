@@ -2,11 +2,11 @@
 #include "db/Database.h"
 #include "db/Dialect.h"
 #include "db/Error.h"
-#include "frame/InstallationSettings.h"
 #include "db/Query.h"
 #include "db/Session.h"
-#include "support/TestBackend.h"
+#include "frame/InstallationSettings.h"
 #include "host/sample/SampleData.h"
+#include "support/TestBackend.h"
 
 #include <QCryptographicHash>
 #include <QImage>
@@ -197,10 +197,16 @@ private slots:
         QCOMPARE(it->rows, rows);
         const QString count = QStringLiteral("select count(*) from ") + table;
         // The login reads every table but the password hashes, which PostgreSQL keeps from it.
-        if (postgres() && (table == u"KALDO.USUARIO" || table == u"KALDO.PAPEL"))
-            QVERIFY_THROWS_EXCEPTION(db::DatabaseError, single(*database, count));
-        else
+        if (postgres() && (table == u"KALDO.USUARIO" || table == u"KALDO.PAPEL")) {
+            try {
+                single(*database, count);
+                QFAIL("the login reads the password hashes");
+            } catch (const Error& e) {
+                QCOMPARE(e.kind(), Error::Kind::Database);
+            }
+        } else {
             QCOMPARE(single(*database, count).toLongLong(), rows);
+        }
     }
 
     void everyTableIsCounted() { QCOMPARE(counts.size(), qsizetype(30)); }
@@ -320,7 +326,8 @@ private slots:
         try {
             q.exec();
             QFAIL("the role was enabled with a wrong password");
-        } catch (const db::DatabaseError& e) {
+        } catch (const Error& e) {
+            QCOMPARE(e.kind(), Error::Kind::Database);
             QVERIFY2(e.message().contains(QLatin1String("ORA-01979")), qPrintable(e.message()));
             QVERIFY(!e.message().contains(wrong));
         }
@@ -339,7 +346,8 @@ private slots:
                                      {login.serverName, login.user, wrong});
             db::closeServerConnection(QStringLiteral("test.wrong.logon"));
             QFAIL("logged on with a wrong password");
-        } catch (const db::DatabaseError& e) {
+        } catch (const Error& e) {
+            QCOMPARE(e.kind(), Error::Kind::Database);
             QVERIFY(!e.message().contains(wrong));
             QVERIFY2(e.message().contains(postgres() ? QLatin1String("password authentication failed")
                                                      : QLatin1String("ORA-01017")),
@@ -427,7 +435,8 @@ private slots:
         try {
             q.exec();
             QFAIL("no error");
-        } catch (const db::DatabaseError& e) {
+        } catch (const Error& e) {
+            QCOMPARE(e.kind(), Error::Kind::Database);
             QVERIFY2(e.message().contains(text), qPrintable(e.message()));
         }
     }

@@ -1,7 +1,7 @@
 #include "support/TestBackend.h"
 
 #include "db/Dialect.h"
-#include "db/Error.h"
+#include "db/DriverError.h"
 #include "frame/InstallationSettings.h"
 
 #include <QCoreApplication>
@@ -42,7 +42,7 @@ QString randomSecret() {
 void runAdmin(const QString& connection, const QString& sql) {
     QSqlQuery q(QSqlDatabase::database(connection, false));
     if (!q.exec(sql))
-        throw db::DatabaseError(q.lastError().text());
+        throw db::errorOf(q.lastError());
 }
 } // namespace
 
@@ -88,7 +88,7 @@ std::unique_ptr<ScratchDatabase> ScratchDatabase::create(QString* whyNot) {
         db::closeServerConnection(bootstrap);
         db::openServerConnection(db::Dialect::postgresql(), s->adminConnection_,
                                  {withDatabase(s->pgAdmin_, s->pgDatabase_), user, {}});
-    } catch (const db::Error& e) {
+    } catch (const Error& e) {
         if (QSqlDatabase::contains(bootstrap))
             db::closeServerConnection(bootstrap);
         *whyNot = QStringLiteral("PostgreSQL not reachable: %1").arg(e.message());
@@ -112,7 +112,7 @@ ScratchDatabase::~ScratchDatabase() {
             runAdmin(bootstrap, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pgDatabase_));
             runAdmin(bootstrap, QStringLiteral("DROP ROLE IF EXISTS kaldo_%1").arg(pgDatabase_));
             db::closeServerConnection(bootstrap);
-        } catch (const db::Error& e) {
+        } catch (const Error& e) {
             qWarning("could not drop %s: %s", qPrintable(pgDatabase_), qPrintable(e.message()));
         }
     }
