@@ -28,6 +28,7 @@ InstallationSettings InstallationSettings::load(const QString& path) {
     s.userName = file.value(QStringLiteral("database/user")).toString();
     s.password = file.value(QStringLiteral("database/password")).toString();
     s.rolePassword = file.value(QStringLiteral("database/role_password")).toString();
+    s.serverFunctions = file.value(QStringLiteral("database/server_functions")).toString();
     return s;
 }
 
@@ -46,6 +47,7 @@ void InstallationSettings::save(const QString& path) const {
     file.setValue(QStringLiteral("database/user"), userName);
     file.setValue(QStringLiteral("database/password"), password);
     file.setValue(QStringLiteral("database/role_password"), rolePassword);
+    file.setValue(QStringLiteral("database/server_functions"), serverFunctions);
     file.sync();
     if (file.status() != QSettings::NoError)
         throw Error(QStringLiteral("Cannot write the installation settings file %1").arg(path));

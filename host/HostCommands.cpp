@@ -27,12 +27,21 @@ namespace fin081::host {
 
 namespace {
 // Beside the program in a build folder; in the library folder of an installed prefix.
-QString defaultLibraryPath() {
+QString besideProgram(const QString& fileName) {
     const QDir programDir(QCoreApplication::applicationDirPath());
-    const QString beside = programDir.filePath(QStringLiteral("libfin081.so"));
+    const QString beside = programDir.filePath(fileName);
     if (QFileInfo::exists(beside))
         return beside;
-    return QDir::cleanPath(programDir.filePath(QStringLiteral(FIN081_PLUGIN_DIR "/libfin081.so")));
+    return QDir::cleanPath(programDir.filePath(QStringLiteral(FIN081_PLUGIN_DIR "/") + fileName));
+}
+
+QString defaultLibraryPath() {
+    return besideProgram(QStringLiteral("libfin081.so"));
+}
+
+// The sample's SQLite extension that carries the server's functions.
+QString serverFunctionsPath() {
+    return besideProgram(QStringLiteral(FIN081_SAMPLE_FUNCTIONS));
 }
 
 const QString kHostConnection = QStringLiteral("fin081.host");
@@ -125,6 +134,7 @@ int createSample(const QString& urlOption, const QString& scaleName) {
         settings.password = randomSecret(20);
     if (settings.rolePassword.isEmpty())
         settings.rolePassword = randomSecret(29);
+    settings.serverFunctions = serverFunctionsPath();
 
     say(QStringLiteral("Creating the %1 sample host database at %2 ...").arg(scaleName, settings.serverName));
     QElapsedTimer timer;
@@ -160,8 +170,11 @@ int runReport(const RunOptions& options) {
     if (!dialect)
         throw Error(QStringLiteral("Unknown database driver '%1'").arg(settings.driverName));
 
+    // Settings written before the server functions had a setting: the program's own file.
+    const QString functions =
+        settings.serverFunctions.isEmpty() ? serverFunctionsPath() : settings.serverFunctions;
     db::openServerConnection(*dialect, kHostConnection,
-                             {settings.serverName, settings.userName, settings.password});
+                             {settings.serverName, settings.userName, settings.password, functions});
     say(QStringLiteral("Opened the host database %1 as %2").arg(settings.serverName, settings.userName));
     int result = 0;
     {

@@ -2,6 +2,7 @@
 #include "db/Database.h"
 #include "db/Dialect.h"
 #include "db/Error.h"
+#include "db/HostFunctions.h"
 #include "db/Query.h"
 #include "db/Session.h"
 #include "frame/InstallationSettings.h"
@@ -267,6 +268,33 @@ private slots:
         }
     }
 
+    // The sample defines every host function of the library's list, under the name its
+    // dialect spells.
+    void hostFunctionsAreDefined_data() {
+        QTest::addColumn<QString>("name");
+        for (const QLatin1String name : db::hostFunctionNames)
+            QTest::newRow(name.data()) << QString(name);
+    }
+
+    void hostFunctionsAreDefined() {
+        QFETCH(QString, name);
+        QString spelled = dialect().translate(name);
+        spelled.remove(u'"').remove(QStringLiteral("()"));
+        db::Query q(*database);
+        if (postgres()) {
+            q.setText(QStringLiteral("select count(*) n from pg_proc p join pg_namespace s on s.oid = "
+                                     "p.pronamespace where s.nspname = :esquema and p.proname = :nome"));
+            q.param(QStringLiteral("esquema")).setString(spelled.section(u'.', 0, 0));
+            q.param(QStringLiteral("nome")).setString(spelled.section(u'.', 1));
+        } else {
+            q.setText(
+                QStringLiteral("select count(*) n from pragma_function_list where name = lower(:nome)"));
+            q.param(QStringLiteral("nome")).setString(spelled);
+        }
+        q.open();
+        QVERIFY2(q.field(QStringLiteral("n")).asInteger() >= 1, qPrintable(spelled));
+    }
+
     void permittedCompaniesFollowTheLogin() {
         db::Query q(*database);
         q.setText(
@@ -341,9 +369,10 @@ private slots:
 
     void logonChecksThePassword() {
         const QString wrong = QStringLiteral("NaoEhASenha42");
+        db::Login wrongLogin = login;
+        wrongLogin.password = wrong;
         try {
-            db::openServerConnection(dialect(), QStringLiteral("test.wrong.logon"),
-                                     {login.serverName, login.user, wrong});
+            db::openServerConnection(dialect(), QStringLiteral("test.wrong.logon"), wrongLogin);
             db::closeServerConnection(QStringLiteral("test.wrong.logon"));
             QFAIL("logged on with a wrong password");
         } catch (const Error& e) {
