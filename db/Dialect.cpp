@@ -9,7 +9,7 @@ namespace fin081::db {
 
 namespace {
 // The list of dialects: a backend is found here by its driver names.
-const Dialect* const kDialects[] = {&Dialect::sqlite(), &Dialect::postgresql()};
+const Dialect* const kDialects[] = {&Dialect::sqlite(), &Dialect::postgresql(), &Dialect::oracle()};
 
 bool isWordChar(QChar c) {
     return c.isLetterOrNumber() || c == u'_' || c == u'.' || c == u'$';

@@ -64,6 +64,7 @@ struct Dialect {
 
     static const Dialect& sqlite();
     static const Dialect& postgresql();
+    static const Dialect& oracle();
     static const Dialect* forDriverName(const QString& driverName);
     static const Dialect* forQtDriver(const QString& qtDriver);
 

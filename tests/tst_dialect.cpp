@@ -54,6 +54,24 @@ private slots:
         const auto row = [](const char* driver, const char* statement, const QString& expected) {
             addRow(driver, statement, QString::fromLatin1(statement), expected);
         };
+        // The host's server takes them as the host writes them.
+        row("ORACLE", "sessionHandOffSelect",
+            "select * from kaldo.kaldo_session where name like '*BDE*%' order by n_value");
+        row("ORACLE", "sessionHandOffDelete", "delete kaldo.kaldo_session where name like '*BDE*%'");
+        row("ORACLE", "enableRole",
+            "BEGIN DBMS_SESSION.SET_ROLE('KALDO_USER IDENTIFIED BY \"' || REPLACE(:senha, '\"') || '\"'); "
+            "END;");
+        row("ORACLE", "setNlsParameters", "BEGIN KALDO.SET_NLS_PARAMETERS; END;");
+        row("ORACLE", "setCompany", "BEGIN KALDO.PKG_KALDO.SET_EMPRESA(:empresa); END;");
+        row("ORACLE", "getCompany", "select KALDO.PKG_KALDO.Get_Empresa EMPRESA from dual");
+        row("ORACLE", "serverTime", "select SYSDATE \"Data\" from dual");
+        row("ORACLE", "databaseUser", "select user \"USER\" from dual");
+        row("ORACLE", "errorMessage", "select kaldo.pkg_erro.mensagem_erro(:1) mensagem from dual");
+        row("ORACLE", "recordInconsistencies",
+            "BEGIN  KALDO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;");
+        row("ORACLE", "resetInconsistencies",
+            "BEGIN  KALDO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;"
+            "  DELETE KALDO_FIS.INCONSISTENCIA_CONTABILIZACAO;END;");
 
         row("SQLITE", "sessionHandOffSelect",
             "select * from kaldo.kaldo_session where substr(name, 1, 5) = '*BDE*' order by n_value");
@@ -145,6 +163,14 @@ private slots:
         addRow("POSTGRESQL", "block of statements",
                "BEGIN KALDO.PKG_ERRO.TESTA_ERRO('a;b'); update t set a = 1; END;",
                "select KALDO.PKG_ERRO.TESTA_ERRO('a;b'); update t set a = 1");
+
+        addRow("ORACLE", "index value", indice, indice);
+        addRow("ORACLE", "open amount", aberto, aberto);
+        addRow("ORACLE", "compensated amount", compensado, compensado);
+        addRow("ORACLE", "reimbursed amount", ressarcido, ressarcido);
+        addRow("ORACLE", "company without arguments", empresa, empresa);
+        addRow("ORACLE", "built-in", agora, agora);
+        addRow("ORACLE", "delete without from", "delete t where a = 1", "delete t where a = 1");
     }
 
     void spellings() {
@@ -165,6 +191,11 @@ private slots:
         QTest::newRow("POSTGRESQL text") << "POSTGRESQL" << ParamType::String << false << "?";
         QTest::newRow("POSTGRESQL null text")
             << "POSTGRESQL" << ParamType::String << true << "CAST(? AS varchar)";
+        QTest::newRow("ORACLE float") << "ORACLE" << ParamType::Float << false << "?";
+        QTest::newRow("ORACLE text") << "ORACLE" << ParamType::String << true << "?";
+        QTest::newRow("ORACLE date") << "ORACLE" << ParamType::Date << false << "TO_DATE(?, 'YYYY-MM-DD')";
+        QTest::newRow("ORACLE date-time")
+            << "ORACLE" << ParamType::DateTime << false << "TO_DATE(?, 'YYYY-MM-DD HH24:MI:SS')";
     }
 
     void markers() {
@@ -182,6 +213,8 @@ private slots:
                                 << "QSQLITE";
         QTest::newRow("postgresql") << "PostgreSQL"
                                     << "QPSQL";
+        QTest::newRow("oracle") << "ORACLE"
+                                << "QOCI";
     }
 
     void dialectsByDriver() {
