@@ -1,12 +1,14 @@
 #pragma once
 
+#include "frame/Language.h"
+
 #include <QObject>
 #include <QStringList>
 
 namespace fin081 {
 
-// Sets the language of every window linked to it: 1 Portuguese, 2 Spanish, 3 English.
-// Numbers outside 1 to 3 are passed on unchecked; linked windows decide what to show.
+// Sets the language of every window linked to it. Numbers outside the three languages are
+// passed on unchecked; linked windows decide what to show.
 class LanguageDispatcher : public QObject {
     Q_OBJECT
 public:
@@ -14,8 +16,8 @@ public:
 
     static QStringList languageNames() { return {"Portuguese", "Spanish", "English"}; }
 
-    int activeLanguage() const { return active_; }
-    void setActiveLanguage(int language) {
+    Language activeLanguage() const { return active_; }
+    void setActiveLanguage(Language language) {
         if (language == active_)
             return;
         active_ = language;
@@ -23,10 +25,10 @@ public:
     }
 
 signals:
-    void languageChanged(int language);
+    void languageChanged(fin081::Language language);
 
 private:
-    int active_ = 1;
+    Language active_ = Language::Portuguese;
 };
 
 } // namespace fin081

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/Language.h"
+
 #include <QHash>
 #include <QString>
 #include <QTranslator>
@@ -17,7 +19,7 @@ public:
 
     // Throws Error when the file cannot be read or a line is not understood.
     void loadFromFile(const QString& path);
-    void setLanguageIndex(int index) { language_ = index; }
+    void setLanguage(Language language) { language_ = int(language); }
     // Installs the translator for the application while active.
     void setActive(bool active);
     bool isActive() const { return active_; }

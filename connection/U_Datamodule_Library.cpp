@@ -67,7 +67,7 @@ void TDataModule_Library::DataModuleCreate() {
     if (!QFileInfo::exists(path))
         return;
     cxLocalizer.loadFromFile(path);
-    cxLocalizer.setLanguageIndex(1);
+    cxLocalizer.setLanguage(Language::Portuguese);
     cxLocalizer.setActive(true);
 }
 

@@ -4,6 +4,7 @@
 #include "errors/ErrorBranch.h"
 #include "errors/U_ProcessarContabilizacaoInconsistencia.h"
 #include "frame/Application.h"
+#include "ui/FormLook.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -21,7 +22,6 @@ namespace fin081 {
 TF_Erro* F_Erro = nullptr;
 
 namespace {
-const QColor kNavy(0, 0, 128);
 
 // Background: white card with a blue band down the left and a thin frame.
 QPixmap backgroundPicture() {
@@ -65,13 +65,8 @@ TF_Erro::TF_Erro(QWidget* owner)
     setObjectName(QStringLiteral("F_Erro"));
     setWindowTitle(QStringLiteral("Mensagem"));
     setFixedSize(479, 208);
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    setFont(font);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
+    setFont(ui::formFont());
+    ui::fillBackground(this, Qt::white);
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -90,11 +85,9 @@ TF_Erro::TF_Erro(QWidget* owner)
     Memo1->setGeometry(159, 71, 305, 90);
     Memo1->setReadOnly(true);
     Memo1->setFrameShape(QFrame::NoFrame);
-    Memo1->setFont(font);
-    QPalette memo = Memo1->palette();
-    memo.setColor(QPalette::Text, kNavy);
-    memo.setColor(QPalette::Base, Qt::white);
-    Memo1->setPalette(memo);
+    Memo1->setFont(ui::formFont());
+    ui::setColor(Memo1, QPalette::Text, ui::navy());
+    ui::setColor(Memo1, QPalette::Base, Qt::white);
     Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
 
     SpeedButton1 = new QPushButton(QStringLiteral("&OK"), this);
@@ -102,9 +95,7 @@ TF_Erro::TF_Erro(QWidget* owner)
     SpeedButton1->setGeometry(270, 169, 100, 25);
     SpeedButton1->setFlat(true);
     SpeedButton1->setCursor(Qt::PointingHandCursor);
-    QFont bold = font;
-    bold.setBold(true);
-    SpeedButton1->setFont(bold);
+    SpeedButton1->setFont(ui::formFont(true));
     SpeedButton1->setStyleSheet(QStringLiteral("QPushButton { color: navy; }"));
 
     PopupMenu1 = new QMenu(this);

@@ -6,8 +6,8 @@
 #include "report/Report.h"
 #include "report/ReportOutput.h"
 #include "resources/Resources.h"
-#include "ui/PrintDialog.h"
 #include "ui/FormLook.h"
+#include "ui/PrintDialog.h"
 #include "ui/QueryModel.h"
 #include "ui/SpeedButton.h"
 #include "ui/ToolBarPanel.h"
@@ -102,8 +102,8 @@ QString TF_ProcessarContabilizacaoInconsistencia::footerText(int rows) {
 
 void TF_ProcessarContabilizacaoInconsistencia::FormCreateHeader() {
     sEmpresaContabil = NomeEmpresa(EmpresaPadrao().toDouble());
-    const QString format =
-        TApplication::instance() ? TApplication::instance()->shortDateFormat() : QString(db::kShortDateFormat);
+    const QString format = TApplication::instance() ? TApplication::instance()->shortDateFormat()
+                                                    : QString(db::kShortDateFormat);
     const QString from = DataHoraServidor().toString(format);
     const QString to = DataHoraServidor().toString(format);
     sPeriodoContabil = from + QStringLiteral(" a ") + to;

@@ -1,6 +1,6 @@
 // The three entry points and the load and unload of the library.
-#include "library/Lifecycle.h"
 #include "fin081.h"
+#include "library/Lifecycle.h"
 
 namespace {
 __attribute__((constructor)) void onLoad() {

@@ -80,11 +80,11 @@ QStringList takeSessionParameters(db::Database& database) {
     return params;
 }
 
-int languageOf(const QStringList& params) {
+Language languageOf(const QStringList& params) {
     bool ok = false;
     const int language =
         db::Database::paramIn(params, QStringLiteral("LANGUAGE")).value_or(QString()).toInt(&ok);
-    return ok ? language : 1;
+    return ok ? Language(language) : Language::Portuguese;
 }
 
 void dbSync(const QString& hostConnection) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Database.h"
+#include "frame/Language.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,7 +18,7 @@ void libExit();
 // Parameter hand-off of the host: reads and deletes the rows "*BDE*..." of the session
 // table on the database's current connection; returns "NAME=value" lines in order.
 QStringList takeSessionParameters(db::Database& database);
-// LANGUAGE as a number; 1 when missing, empty or not an integer.
-int languageOf(const QStringList& params);
+// LANGUAGE as given; Portuguese when missing, empty or not an integer.
+Language languageOf(const QStringList& params);
 
 } // namespace fin081::lifecycle

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with sanitizers and runs the whole test suite on SQLite
-# and on a throwaway PostgreSQL cluster that lives as long as this script.
+# Installs what is missing, builds in developer mode (tests, benchmarks, -Werror, ASan and
+# UBSan) and runs the whole test suite on SQLite and on a throwaway PostgreSQL cluster that
+# lives as long as this script.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 build=${FIN081_BUILD_DIR:-build-test}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFIN081_WERROR=ON \
-  -DFIN081_SANITIZE="${FIN081_SANITIZE:-ON}" >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFIN081_DEVELOPER_MODE=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"
 
 pgdir=$(mktemp -d /tmp/fin081-pg.XXXXXX)

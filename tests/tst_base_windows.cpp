@@ -362,7 +362,7 @@ private slots:
     }
 
     void languages_data() {
-        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("number");
         // caption, then captions and hints of Visualiza, Imprime, Envia, Sair
         QTest::addColumn<QStringList>("texts");
         // the message boxes' Yes, No, Cancel and the warning title
@@ -401,7 +401,8 @@ private slots:
     }
 
     void languages() {
-        QFETCH(int, language);
+        QFETCH(int, number);
+        const auto language = Language(number);
         QFETCH(QStringList, texts);
         QFETCH(QStringList, dialog);
         auto check = [&](TF_Print_Form5* window) {
@@ -423,14 +424,14 @@ private slots:
         std::unique_ptr<TF_Print_Form5> switched(app.createForm<RunWindow>(&dispatcher));
         dispatcher.setActiveLanguage(language);
         check(switched.get());
-        dispatcher.setActiveLanguage(7); // no such language: the texts stay
+        dispatcher.setActiveLanguage(Language(7)); // no such language: the texts stay
         check(switched.get());
         switched.reset();
         // Created while the dispatcher already has the language.
         dispatcher.setActiveLanguage(language);
         std::unique_ptr<TF_Print_Form5> created(app.createForm<RunWindow>(&dispatcher));
         check(created.get());
-        if (language == 2) {
+        if (language == Language::Spanish) {
             QVERIFY(showActive(created.get()));
             QVERIFY(created->grab().save(screenshotPath("print_spanish.png")));
         }

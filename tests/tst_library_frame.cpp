@@ -115,7 +115,7 @@ private slots:
     void language() {
         QFETCH(QStringList, params);
         QFETCH(int, language);
-        QCOMPARE(lifecycle::languageOf(params), language);
+        QCOMPARE(int(lifecycle::languageOf(params)), language);
     }
 
     void dbSyncTakesOverParametersAndLanguage() {
@@ -124,11 +124,11 @@ private slots:
         lifecycle::dbSync(hostConnection);
         QCOMPARE(DataModule_Library->Database1.params(), QStringList({"LANGUAGE=2", "DEFAULT COMPANY=3"}));
         QCOMPARE(DataModule_Library->Database1.state(), db::Database::State::Attached);
-        QCOMPARE(DataModule_Library->siLangDispatcher_Main.activeLanguage(), 2);
+        QCOMPARE(DataModule_Library->siLangDispatcher_Main.activeLanguage(), Language::Spanish);
         // Again, with nothing handed over: the list empties and the language falls back.
         lifecycle::dbSync(hostConnection);
         QCOMPARE(DataModule_Library->Database1.params(), QStringList());
-        QCOMPARE(DataModule_Library->siLangDispatcher_Main.activeLanguage(), 1);
+        QCOMPARE(DataModule_Library->siLangDispatcher_Main.activeLanguage(), Language::Portuguese);
         lifecycle::libExit();
         QVERIFY(!DataModule_Library);
         lifecycle::unload();

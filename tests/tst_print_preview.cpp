@@ -108,9 +108,8 @@ private slots:
         test::ModalAnswer answer([&](QWidget* w) {
             auto* preview = qobject_cast<TF_Preview*>(w);
             QVERIFY(preview);
-            QTest::qWait(20);
+            QTRY_COMPARE(preview->ppViewer1->absolutePageNo(), 1);
             statusOnOpen = preview->L_Status->text();
-            QCOMPARE(preview->ppViewer1->absolutePageNo(), 1);
             QTest::keyClick(preview->NumEdit1, Qt::Key_End, Qt::ControlModifier);
             pages = preview->ppViewer1->absolutePageNo();
             QCOMPARE(preview->NumEdit1->Value(), double(pages));

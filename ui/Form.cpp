@@ -1,9 +1,9 @@
 #include "ui/Form.h"
 
+#include "frame/Application.h"
 #include "ui/ActiveControl.h"
 #include "ui/FormLook.h"
 #include "ui/KeyPreview.h"
-#include "frame/Application.h"
 
 #include <QKeyEvent>
 #include <QShowEvent>

@@ -1,25 +1,54 @@
 #include "ui/FormLook.h"
 
+#include <QPainter>
 #include <QScreen>
 #include <QWidget>
 
 namespace fin081::ui {
 
-QFont formFont(bool bold) {
+QFont formFont(bool bold, int pixelSize) {
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(11);
+    font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;
 }
 
 void applyFormLook(QWidget* window, const QColor& textColor) {
     window->setFont(formFont());
-    QPalette palette = window->palette();
-    palette.setColor(QPalette::WindowText, textColor);
-    window->setPalette(palette);
+    setColor(window, QPalette::WindowText, textColor);
     window->setBackgroundRole(QPalette::Button);
     window->setAutoFillBackground(true);
+}
+
+void setColor(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
+    QPalette palette = widget->palette();
+    palette.setColor(role, color);
+    widget->setPalette(palette);
+}
+
+void fillBackground(QWidget* widget, const QColor& color) {
+    widget->setAutoFillBackground(true);
+    setColor(widget, QPalette::Window, color);
+}
+
+namespace {
+const QColor kEtchShadow(160, 160, 160);
+}
+
+void paintBottomBevel(QPainter& p, const QRect& r) {
+    p.setPen(kEtchShadow);
+    p.drawLine(r.left(), r.bottom() - 1, r.right(), r.bottom() - 1);
+    p.setPen(Qt::white);
+    p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+}
+
+void paintDivider(QPainter& p, const QRect& r) {
+    const int x = r.left() + r.width() / 2 - 1;
+    p.setPen(kEtchShadow);
+    p.drawLine(x, r.top() + 1, x, r.bottom() - 1);
+    p.setPen(Qt::white);
+    p.drawLine(x + 1, r.top() + 1, x + 1, r.bottom() - 1);
 }
 
 void setBorder(QWidget* window, bool sizeable, int borderIcons) {

@@ -1,7 +1,7 @@
 #include "ui/KeyPreview.h"
 
-#include "ui/KeyChar.h"
 #include "frame/Application.h"
+#include "ui/KeyChar.h"
 
 #include <QAbstractItemModel>
 #include <QCoreApplication>

@@ -52,11 +52,11 @@ void MessageDialogTexts::setInstalled(bool installed) {
 }
 
 QString MessageDialogTexts::translate(const char* context, const char* sourceText, const char*, int) const {
-    if (language_ < 1 || language_ > 3 || !context || !sourceText)
+    if (!isKnown(language_) || !context || !sourceText)
         return {};
     for (const Text& t : texts) {
         if (qstrcmp(t.context, context) == 0 && qstrcmp(t.source, sourceText) == 0)
-            return QString::fromUtf8(language_ == 2 ? t.spanish : t.english);
+            return QString::fromUtf8(language_ == Language::Spanish ? t.spanish : t.english);
     }
     return {};
 }

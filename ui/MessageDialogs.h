@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/Language.h"
+
 #include <QMessageBox>
 #include <QTranslator>
 
@@ -7,8 +9,8 @@ namespace fin081::ui {
 
 enum class MsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 
-// The titles and button captions of the standard message dialogs in one language:
-// 1 Portuguese (which keeps the English words), 2 Spanish, 3 English. While installed it
+// The titles and button captions of the standard message dialogs in one language
+// (Portuguese keeps the English words). While installed it
 // translates the buttons of every message box and the titles that MessageDlg uses.
 class MessageDialogTexts : public QTranslator {
     Q_OBJECT
@@ -16,8 +18,8 @@ public:
     using QTranslator::QTranslator;
     ~MessageDialogTexts() override;
 
-    void setLanguage(int language) { language_ = language; }
-    int language() const { return language_; }
+    void setLanguage(Language language) { language_ = language; }
+    Language language() const { return language_; }
     void setInstalled(bool installed);
 
     QString translate(const char* context, const char* sourceText, const char* disambiguation = nullptr,
@@ -25,7 +27,7 @@ public:
     bool isEmpty() const override { return false; }
 
 private:
-    int language_ = 1;
+    Language language_ = Language::Portuguese;
     bool installed_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "ui/ToolBarPanel.h"
 
+#include "ui/FormLook.h"
 #include "ui/SpeedButton.h"
 
 #include <QHBoxLayout>
@@ -12,10 +13,7 @@ namespace {
 QWidget* whitePanel(QWidget* parent, const QString& name) {
     auto* w = new QWidget(parent);
     w->setObjectName(name);
-    w->setAutoFillBackground(true);
-    QPalette palette = w->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    w->setPalette(palette);
+    fillBackground(w, Qt::white);
     return w;
 }
 
@@ -27,10 +25,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.setPen(QColor(160, 160, 160));
-        p.drawLine(0, height() - 2, width() - 1, height() - 2);
-        p.setPen(Qt::white);
-        p.drawLine(0, height() - 1, width() - 1, height() - 1);
+        paintBottomBevel(p, rect());
     }
 };
 
@@ -42,11 +37,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        const int x = width() / 2 - 1;
-        p.setPen(QColor(160, 160, 160));
-        p.drawLine(x, 1, x, height() - 2);
-        p.setPen(Qt::white);
-        p.drawLine(x + 1, 1, x + 1, height() - 2);
+        paintDivider(p, rect());
     }
 };
 
@@ -55,10 +46,7 @@ protected:
 TToolBarPanel::TToolBarPanel(QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("Panel_ToolBar"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    setPalette(palette);
+    fillBackground(this, Qt::white);
     setFixedHeight(panelHeight);
 
     Panel_TopToolBar = whitePanel(this, QStringLiteral("Panel_TopToolBar"));

@@ -1,10 +1,10 @@
 #include "windows/C_Print_Form5.h"
 
-#include "windows/U_Preview.h"
 #include "report/ReportOutput.h"
 #include "report/ReportPageSource.h"
 #include "ui/PrintDialog.h"
 #include "ui/ReportViewer.h"
+#include "windows/U_Preview.h"
 
 #include "connection/LanguageDispatcher.h"
 #include "frame/Application.h"
@@ -21,17 +21,6 @@
 namespace fin081 {
 
 namespace {
-
-// One text in the three languages; Portuguese is the design text.
-struct Translation {
-    const char* portuguese;
-    const char* spanish;
-    const char* english;
-
-    QString in(int language) const {
-        return QString::fromUtf8(language == 2 ? spanish : language == 3 ? english : portuguese);
-    }
-};
 
 const Translation caption{"Relatorio", "Reporte", "Report"};
 const Translation visualizaCaption{"&Visualiza", "&Ver", "&View"};
@@ -50,7 +39,7 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent, LanguageDispatcher* dispatcher)
     : ui::TForm(parent)
     , dispatcher_(dispatcher) {
     setObjectName(QStringLiteral("F_Print_Form5"));
-    setWindowTitle(caption.in(1));
+    setWindowTitle(QString::fromUtf8(caption.in(Language::Portuguese)));
     ui::applyFormLook(this, Qt::black);
     setBorderStyle(false, ui::biSystemMenu);
     setClientSize(481, 199);
@@ -60,18 +49,22 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent, LanguageDispatcher* dispatcher)
     Panel_TopToolBar = Panel_ToolBar->Panel_TopToolBar;
     ToolBar1 = Panel_ToolBar->ToolBar1;
     Bevel_Panel = Panel_ToolBar->Bevel_Panel;
-    B_Visualiza = Panel_ToolBar->addButton(QStringLiteral("B_Visualiza"), visualizaCaption.in(1),
-                                           visualizaHint.in(1), ui::Glyph::View);
-    B_Imprime = Panel_ToolBar->addButton(QStringLiteral("B_Imprime"), imprimeCaption.in(1), imprimeHint.in(1),
-                                         ui::Glyph::Print);
+    B_Visualiza = Panel_ToolBar->addButton(
+        QStringLiteral("B_Visualiza"), QString::fromUtf8(visualizaCaption.in(Language::Portuguese)),
+        QString::fromUtf8(visualizaHint.in(Language::Portuguese)), ui::Glyph::View);
+    B_Imprime = Panel_ToolBar->addButton(
+        QStringLiteral("B_Imprime"), QString::fromUtf8(imprimeCaption.in(Language::Portuguese)),
+        QString::fromUtf8(imprimeHint.in(Language::Portuguese)), ui::Glyph::Print);
     B_Exportar = Panel_ToolBar->addButton(QStringLiteral("B_Exportar"), QStringLiteral("E&xportar"),
                                           QStringLiteral("Exportar"), ui::Glyph::Export);
     B_Exportar->setVisible(false);
-    B_Envia = Panel_ToolBar->addButton(QStringLiteral("B_Envia"), enviaCaption.in(1), enviaHint.in(1),
-                                       ui::Glyph::Send);
+    B_Envia = Panel_ToolBar->addButton(
+        QStringLiteral("B_Envia"), QString::fromUtf8(enviaCaption.in(Language::Portuguese)),
+        QString::fromUtf8(enviaHint.in(Language::Portuguese)), ui::Glyph::Send);
     B_Envia->setVisible(false);
-    B_Sair = Panel_ToolBar->addButton(QStringLiteral("B_Sair"), sairCaption.in(1), sairHint.in(1),
-                                      ui::Glyph::Exit);
+    B_Sair = Panel_ToolBar->addButton(QStringLiteral("B_Sair"),
+                                      QString::fromUtf8(sairCaption.in(Language::Portuguese)),
+                                      QString::fromUtf8(sairHint.in(Language::Portuguese)), ui::Glyph::Exit);
     ToolButton1 = Panel_ToolBar->addDivider(QStringLiteral("ToolButton1"));
     setTopPanel(Panel_ToolBar);
     connect(B_Sair, &QAbstractButton::clicked, this, guard(this, [this](bool) { B_SairClick(B_Sair); }));
@@ -80,7 +73,7 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent, LanguageDispatcher* dispatcher)
     messageTexts_.setInstalled(true);
     if (dispatcher_) {
         connect(dispatcher_, &LanguageDispatcher::languageChanged, this,
-                guard(this, [this](int language) { applyLanguage(language); }));
+                guard(this, [this](Language language) { applyLanguage(language); }));
         applyLanguage(dispatcher_->activeLanguage());
     }
 
@@ -161,22 +154,23 @@ void TF_Print_Form5::Preview(QObject*, report::Report* Report) {
             F_Preview->ppViewer1->showProgress(progress.pages);
         QCoreApplication::processEvents();
     });
-    F_Preview->Execute(pages, [&pages, Report] { report::print(*Report, ui::printDialog(F_Preview), &pages.generator()); });
+    F_Preview->Execute(
+        pages, [&pages, Report] { report::print(*Report, ui::printDialog(F_Preview), &pages.generator()); });
 }
 
-void TF_Print_Form5::applyLanguage(int language) {
-    if (language < 1 || language > 3)
+void TF_Print_Form5::applyLanguage(Language language) {
+    if (!isKnown(language))
         return;
     language_ = language;
-    setWindowTitle(caption.in(language));
-    B_Visualiza->setText(visualizaCaption.in(language));
-    B_Visualiza->setHint(visualizaHint.in(language));
-    B_Imprime->setText(imprimeCaption.in(language));
-    B_Imprime->setHint(imprimeHint.in(language));
-    B_Envia->setText(enviaCaption.in(language));
-    B_Envia->setHint(enviaHint.in(language));
-    B_Sair->setText(sairCaption.in(language));
-    B_Sair->setHint(sairHint.in(language));
+    setWindowTitle(QString::fromUtf8(caption.in(language)));
+    B_Visualiza->setText(QString::fromUtf8(visualizaCaption.in(language)));
+    B_Visualiza->setHint(QString::fromUtf8(visualizaHint.in(language)));
+    B_Imprime->setText(QString::fromUtf8(imprimeCaption.in(language)));
+    B_Imprime->setHint(QString::fromUtf8(imprimeHint.in(language)));
+    B_Envia->setText(QString::fromUtf8(enviaCaption.in(language)));
+    B_Envia->setHint(QString::fromUtf8(enviaHint.in(language)));
+    B_Sair->setText(QString::fromUtf8(sairCaption.in(language)));
+    B_Sair->setHint(QString::fromUtf8(sairHint.in(language)));
     messageTexts_.setLanguage(language);
 }
 

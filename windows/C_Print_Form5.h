@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/Language.h"
 #include "ui/Form.h"
 #include "ui/MessageDialogs.h"
 
@@ -37,8 +38,8 @@ public:
     // window is released afterwards, also when showing fails.
     void Preview(QObject* Sender, report::Report* Report);
 
-    // The language the texts are in: 1 Portuguese, 2 Spanish, 3 English.
-    int language() const { return language_; }
+    // The language the texts are in.
+    Language language() const { return language_; }
 
     QPrintDialog* PrintDialog1(); // created on first use
 
@@ -72,7 +73,7 @@ protected:
 
     // Puts the window's texts into a language; descendants with texts of their own call it
     // first, and call it at the end of their constructor. Other numbers change nothing.
-    virtual void applyLanguage(int language);
+    virtual void applyLanguage(Language language);
 
 private:
     using RunHandler = std::function<void(QObject* Sender)>;
@@ -82,7 +83,7 @@ private:
     RunHandler EventoVisualizaFilho;
     RunHandler EventoImprimeFilho;
     QPointer<LanguageDispatcher> dispatcher_;
-    int language_ = 1;
+    Language language_ = Language::Portuguese;
     ui::MessageDialogTexts messageTexts_;
     QPrinter* printer_ = nullptr;
     QPrintDialog* printDialog_ = nullptr;

@@ -1,11 +1,11 @@
 #include "windows/U_Preview.h"
 
-#include "windows/NumEdit.h"
 #include "frame/Application.h"
 #include "ui/FormLook.h"
 #include "ui/Glyphs.h"
 #include "ui/ReportViewer.h"
 #include "ui/SpeedButton.h"
+#include "windows/NumEdit.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -25,8 +25,6 @@ namespace fin081 {
 QPointer<TF_Preview> F_Preview;
 
 namespace {
-const QColor kNavy(0, 0, 128);
-
 const char* const kZoomItems[] = {
     "Largura da Página", "Página Inteira", "Tamanho Normal", "10%", "25%", "50%", "75%", "100%", "150%"};
 
@@ -38,10 +36,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.setPen(palette().color(QPalette::Mid));
-        p.drawLine(0, height() - 2, width() - 1, height() - 2);
-        p.setPen(palette().color(QPalette::Light));
-        p.drawLine(0, height() - 1, width() - 1, height() - 1);
+        ui::paintBottomBevel(p, rect());
     }
 };
 
@@ -57,9 +52,7 @@ QFrame* loweredGroup(QWidget* parent, const QString& name, const QRect& geometry
 QLabel* navyLabel(QWidget* parent, const QString& name, const QString& text, QPoint at) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(name);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, kNavy);
-    l->setPalette(pal);
+    ui::setColor(l, QPalette::WindowText, ui::navy());
     l->move(at);
     l->adjustSize();
     return l;
@@ -99,9 +92,7 @@ TF_Preview::TF_Preview(QWidget* owner)
     Panel1->setFixedHeight(15);
     L_Status = new QLabel(QStringLiteral("..."), Panel1);
     L_Status->setObjectName(QStringLiteral("L_Status"));
-    QFont bold = font();
-    bold.setBold(true);
-    L_Status->setFont(bold);
+    L_Status->setFont(ui::formFont(true));
     L_Status->move(11, 2);
     L_Status->setMinimumWidth(600);
     auto* layout = new QVBoxLayout(clientArea());
@@ -197,10 +188,7 @@ void TF_Preview::buildToolBar() {
     NumEdit1->setAlignment(TNumEdit::taCenter);
     NumEdit1->setDecimals(0);
     NumEdit1->setShowSeparator(true);
-    QFont pageFont(QStringLiteral("MS Sans Serif"));
-    pageFont.setPixelSize(13);
-    pageFont.setBold(true);
-    NumEdit1->setFont(pageFont);
+    NumEdit1->setFont(ui::formFont(true, 13));
     NumEdit1->setValue(1);
     NumEdit1->setToolTip(QStringLiteral("Ir para a página ..."));
     SpeedButton5 = glyphButton(Panel2, QStringLiteral("SpeedButton5"), QStringLiteral("Próxima página"),
