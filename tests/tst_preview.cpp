@@ -1,6 +1,6 @@
 // The preview window driven from the keyboard, over a report of numbered pages.
-#include "support/ModalAnswer.h"
 #include "frame/Application.h"
+#include "support/ModalAnswer.h"
 #include "ui/ReportViewer.h"
 #include "windows/NumEdit.h"
 #include "windows/U_Preview.h"

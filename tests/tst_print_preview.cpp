@@ -1,12 +1,12 @@
 // A report-parameter window previewing a real report: the preview window over the report
 // engine, its keys, printing to PDF from the preview, and a report that fails.
-#include "support/ModalAnswer.h"
-#include "support/TestBackend.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Session.h"
 #include "frame/Application.h"
 #include "report/Report.h"
+#include "support/ModalAnswer.h"
+#include "support/TestBackend.h"
 #include "ui/ReportViewer.h"
 #include "ui/SpeedButton.h"
 #include "windows/C_Print_Form5.h"
