@@ -387,6 +387,40 @@ private slots:
         QCOMPARE(user.toString().toUpper(), login.user.toUpper());
     }
 
+    // SQLite loads the server's functions only from a file named in full; PostgreSQL's are the
+    // server's own, whatever the setting says.
+    void serverFunctionsOnlyFromAFullPath_data() {
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<QString>("sqliteFailure");
+        QTest::newRow("not configured") << QString() << "are not configured";
+        QTest::newRow("bare name") << "libfin081_sample_functions.so"
+                                   << "are missing";
+        QTest::newRow("relative path") << "./libfin081_sample_functions.so"
+                                       << "are missing";
+        QTest::newRow("no such file") << "/nonexistent/libfin081_sample_functions.so"
+                                      << "are missing";
+        QTest::newRow("not an extension") << "/etc/hostname"
+                                          << "Cannot load the server functions";
+    }
+
+    void serverFunctionsOnlyFromAFullPath() {
+        QFETCH(QString, library);
+        QFETCH(QString, sqliteFailure);
+        db::Login configured = login;
+        configured.serverFunctions = library;
+        const QString name = QStringLiteral("test.server.functions");
+        try {
+            db::openServerConnection(dialect(), name, configured);
+            db::closeServerConnection(name);
+            QVERIFY2(postgres(), "SQLite logged on without its server functions");
+        } catch (const Error& e) {
+            QVERIFY2(!postgres(), qPrintable(e.message()));
+            QCOMPARE(e.kind(), Error::Kind::Database);
+            QVERIFY2(e.message().contains(sqliteFailure), qPrintable(e.message()));
+        }
+        QVERIFY(!QSqlDatabase::contains(name));
+    }
+
     void serverClockFollowsItsOffset() {
         const QDateTime before = serverTime();
         QVERIFY(before.isValid());
