@@ -126,7 +126,7 @@ Dialect Dialect::hostSpelling(QString (*spell)(const QString& hostName)) {
                        "  DELETE KALDO_FIS.INCONSISTENCIA_CONTABILIZACAO;END;");
     d.spellFunction = spell;
     if (spell)
-        for (const QLatin1String name : hostFunctionNames)
+        for (const QLatin1String name : kHostFunctionNames)
             d.functions_.append({QString(name), spell(QString(name))});
     return d;
 }

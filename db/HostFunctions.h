@@ -9,7 +9,7 @@
 // database layer.
 namespace fin081::db {
 
-// The host's server functions that the library calls, in the order of hostFunctionNames.
+// The host's server functions that the library calls, in the order of kHostFunctionNames.
 enum class HostFunction {
     SetCompany,
     GetCompany,
@@ -28,7 +28,7 @@ enum class HostFunction {
 // The one list of their names, as the host writes them: schema, package and function; a name
 // without a schema is a built-in of the server. Every backend derives its spelling from these
 // (see its dialect), and the sample database defines them under that spelling.
-inline constexpr std::array<QLatin1String, 12> hostFunctionNames{
+inline constexpr std::array<QLatin1String, 12> kHostFunctionNames{
     QLatin1String("KALDO.PKG_KALDO.SET_EMPRESA"),
     QLatin1String("KALDO.PKG_KALDO.GET_EMPRESA"),
     QLatin1String("KALDO.SET_NLS_PARAMETERS"),
@@ -44,7 +44,7 @@ inline constexpr std::array<QLatin1String, 12> hostFunctionNames{
 };
 
 constexpr QLatin1String hostFunctionName(HostFunction function) {
-    return hostFunctionNames[static_cast<std::size_t>(function)];
+    return kHostFunctionNames[static_cast<std::size_t>(function)];
 }
 
 // The name as the sample database defines it: with its schema (the server's built-ins live in
@@ -56,6 +56,6 @@ inline QString qualifiedFunctionName(const QString& hostName) {
 
 // The entry point of the sample's SQLite extension, which defines these functions (and the
 // sample's own logon and role functions) on the connection that loads it.
-inline constexpr char sqliteFunctionsEntryPoint[] = "fin081_sample_functions_init";
+inline constexpr char kSqliteFunctionsEntryPoint[] = "fin081_sample_functions_init";
 
 } // namespace fin081::db

@@ -55,7 +55,7 @@ void loadServerFunctions(sqlite3* handle, const QString& library) {
     sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 1, nullptr);
     char* message = nullptr;
     const int rc = sqlite3_load_extension(handle, QFile::encodeName(library).constData(),
-                                          sqliteFunctionsEntryPoint, &message);
+                                          kSqliteFunctionsEntryPoint, &message);
     sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
     if (rc != SQLITE_OK) {
         const QString text = message ? QString::fromUtf8(message) : QString();

@@ -272,7 +272,7 @@ private slots:
     // dialect spells.
     void hostFunctionsAreDefined_data() {
         QTest::addColumn<QString>("name");
-        for (const QLatin1String name : db::hostFunctionNames)
+        for (const QLatin1String name : db::kHostFunctionNames)
             QTest::newRow(name.data()) << QString(name);
     }
 

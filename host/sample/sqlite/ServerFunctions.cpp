@@ -359,7 +359,7 @@ constexpr bool inListOrder() {
     for (std::size_t i = 0; i < std::size(kHostFunctions); ++i)
         if (kHostFunctions[i].function != static_cast<HostFunction>(i))
             return false;
-    return std::size(kHostFunctions) == db::hostFunctionNames.size();
+    return std::size(kHostFunctions) == db::kHostFunctionNames.size();
 }
 static_assert(inListOrder(), "every host function is defined once, in the order of the list");
 
@@ -398,7 +398,7 @@ int define(sqlite3* handle, const QByteArray& name, const Definition& d, const S
 extern "C" __attribute__((visibility("default"))) int
 fin081_sample_functions_init(sqlite3* handle, char** errorMessage, const sqlite3_api_routines*) {
     using namespace fin081::sample::sqlite;
-    static_assert(std::string_view(fin081::db::sqliteFunctionsEntryPoint) == "fin081_sample_functions_init");
+    static_assert(std::string_view(fin081::db::kSqliteFunctionsEntryPoint) == "fin081_sample_functions_init");
     const auto state = std::make_shared<SessionState>();
     int rc = SQLITE_OK;
     for (const HostDefinition& f : kHostFunctions) {
