@@ -15,8 +15,8 @@ Localizer::~Localizer() {
 void Localizer::loadFromFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw db::Error(QStringLiteral("Não foi possível ler o arquivo de tradução %1: %2")
-                            .arg(path, file.errorString()));
+        throw Error(QStringLiteral("Não foi possível ler o arquivo de tradução %1: %2")
+                        .arg(path, file.errorString()));
     QHash<int, QHash<QString, QString>> texts;
     int section = 0;
     QTextStream in(&file);
@@ -30,8 +30,7 @@ void Localizer::loadFromFile(const QString& path) {
         else if (const qsizetype eq = line.indexOf(u'='); eq > 0 && section > 0)
             ok = true, texts[section].insert(line.left(eq), line.mid(eq + 1));
         if (!ok)
-            throw db::Error(
-                QStringLiteral("Arquivo de tradução %1 inválido na linha %2").arg(path).arg(lineNo));
+            throw Error(QStringLiteral("Arquivo de tradução %1 inválido na linha %2").arg(path).arg(lineNo));
     }
     texts_ = std::move(texts);
 }

@@ -17,7 +17,7 @@ public:
     using QTranslator::QTranslator;
     ~Localizer() override;
 
-    // Throws db::Error when the file cannot be read or a line is not understood.
+    // Throws Error when the file cannot be read or a line is not understood.
     void loadFromFile(const QString& path);
     void setLanguage(Language language) { language_ = int(language); }
     // Installs the translator for the application while active.

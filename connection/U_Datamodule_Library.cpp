@@ -22,10 +22,12 @@ TDataModule_Library::TDataModule_Library(QObject* owner)
     Database1.setDriverName(settings_.driverName.isEmpty() ? QStringLiteral("SQLITE") : settings_.driverName);
     Database1.setParams(designedParams(settings_));
     Database1.setAfterConnect([this](db::Database& sender) { Database1AfterConnect(sender); });
-    // The host hands over no password: a connection of our own takes the installation's.
+    // The host hands over no password: a connection of our own takes the installation's. The
+    // server's functions (SQLite) are the installation's too, never a handed-over parameter.
     Database1.setOnLogin([this](db::Database&, db::Login& login) {
         if (login.password.isEmpty())
             login.password = settings_.password;
+        login.serverFunctions = settings_.serverFunctions;
     });
     // Errors here reach the application's error handling; the module is created all the same.
     guarded(this, [this] { DataModuleCreate(); });

@@ -1,8 +1,6 @@
 #include "db/Connection.h"
 
 #include "db/Error.h"
-#include "db/QtSqlConnection.h"
-#include "db/SqliteConnection.h"
 
 namespace fin081::db {
 
@@ -11,9 +9,7 @@ std::unique_ptr<Connection> Connection::on(const QString& qtConnectionName) {
     const Dialect* dialect = Dialect::forQtDriver(db.driverName());
     if (!dialect)
         throw Error(QStringLiteral("Unsupported database driver: %1").arg(db.driverName()));
-    if (dialect->engine == Dialect::Engine::Sqlite)
-        return std::make_unique<SqliteConnection>(*dialect, qtConnectionName);
-    return std::make_unique<QtSqlConnection>(*dialect, qtConnectionName);
+    return dialect->connect(*dialect, qtConnectionName);
 }
 
 } // namespace fin081::db

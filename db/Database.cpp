@@ -69,8 +69,11 @@ void Database::connectOwn() {
     if (!dialect)
         throw Error(QStringLiteral("Unknown database driver '%1' for %2").arg(driverName_, alias_));
     const QString name = nextOwnConnectionName();
-    Login login{param(QStringLiteral("SERVER NAME")), param(QStringLiteral("USER NAME")),
-                param(QStringLiteral("PASSWORD"))};
+    // The server's functions are never a parameter: the on-login hook gives them.
+    Login login{param(QStringLiteral("SERVER NAME")),
+                param(QStringLiteral("USER NAME")),
+                param(QStringLiteral("PASSWORD")),
+                {}};
     if (onLogin_)
         onLogin_(*this, login);
     openServerConnection(*dialect, name, login);

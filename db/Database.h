@@ -21,7 +21,8 @@ class Session;
 //
 // Parameters it reads when connecting by itself: SERVER NAME (SQLite: the sample database
 // folder or its main file; PostgreSQL: a connection string or postgresql:// URL),
-// USER NAME and PASSWORD. Their values never appear in messages.
+// USER NAME and PASSWORD. Their values never appear in messages. What else the login needs
+// (the SQLite sample's server functions) comes from the on-login hook, never from the list.
 class Database {
 public:
     enum class State { Closed, Attached, Connected };

@@ -1,24 +1,31 @@
 #pragma once
 
+#include "db/Login.h"
 #include "db/Types.h"
 
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <memory>
+
+class QSqlDatabase;
+class QSqlField;
+class QSqlQuery;
 
 namespace fin081::db {
 
-// Everything that differs between database backends: the fixed statements of the library,
-// the spelling of the host's server functions and how a typed parameter is written.
-// A backend is one instance of this struct, defined in one file.
+class Connection;
+
+// Everything that differs between database backends. The library writes its statements as the
+// host's server (Oracle) takes them; translate() spells them for a backend by rules, and a
+// backend replaces only what no rule can spell. A backend is one instance of this struct,
+// defined in one file and named in the list of dialects (Dialect.cpp).
 struct Dialect {
-    enum class Engine { Sqlite, QtSql };
-
-    QString driverName; // the name a Database is given as its driver: "SQLITE", "POSTGRESQL"
+    QString driverName; // the name a Database is given as its driver: "SQLITE", "POSTGRESQL", ...
     QString qtDriver;   // the QtSql driver of its connections
-    Engine engine = Engine::QtSql;
 
-    // Fixed statements. Parameters and result columns are named in the comments.
+    // Fixed statements in the host's spelling unless the backend replaces them; queries
+    // translate them when they run. Parameters and result columns are named in the comments.
     QString sessionHandOffSelect; // rows "*BDE*..." of the session table, ascending n_value
     QString sessionHandOffDelete; // deletes the same rows
     QString enableRole;           // :senha, the role password
@@ -31,21 +38,42 @@ struct Dialect {
     QString recordInconsistencies;
     QString resetInconsistencies;
 
-    // Host function names as the library writes them (schema-qualified, as on the host's
-    // server) and their spelling on this backend. A name written without an argument list
-    // is called with an empty one.
-    QList<QPair<QString, QString>> functions;
+    // Rules of translate(). Host functions are spelled by spellFunction (nullptr: as the host
+    // writes them); a name spelled anew and written without an argument list gets an empty one.
+    QString (*spellFunction)(const QString& hostName) = nullptr;
+    // Whether the backend takes PL/SQL as the host writes it. Otherwise a block
+    // "BEGIN ... END;" becomes its statements, a procedure call among them a select, and
+    // "DELETE table" gets its FROM.
+    bool takesPlSql = false;
 
     // How a parameter of the given bound type is written in a statement.
     QString (*parameterMarker)(ParamType type, bool isNull) = nullptr;
 
-    // The statement text with the host's function names spelled for this backend.
+    // Logs in on the login's server through the added, closed QSqlDatabase connection and
+    // prepares the session as the server would. Throws Error.
+    void (*logOn)(QSqlDatabase& db, const Login& login) = nullptr;
+    // What runs statements on an open QSqlDatabase connection of this backend.
+    std::unique_ptr<Connection> (*connect)(const Dialect& dialect, const QString& qtConnectionName) = nullptr;
+    // Backends run through QSqlQuery: its settings before it runs (may be nullptr) and the
+    // field type of a result column.
+    void (*prepareQuery)(QSqlQuery& query) = nullptr;
+    FieldType (*fieldType)(const QSqlField& field) = nullptr;
+
+    // The statement text spelled for this backend (outside quoted literals and identifiers).
     QString translate(const QString& sql) const;
 
     static const Dialect& sqlite();
     static const Dialect& postgresql();
+    static const Dialect& oracle();
     static const Dialect* forDriverName(const QString& driverName);
     static const Dialect* forQtDriver(const QString& qtDriver);
+
+    // The host's spelling, the start of every dialect: its fixed statements, and the host's
+    // functions (db/HostFunctions.h) spelled by the given rule.
+    static Dialect hostSpelling(QString (*spell)(const QString& hostName));
+
+private:
+    QList<QPair<QString, QString>> functions_; // host name -> spelling, from the one list
 };
 
 } // namespace fin081::db

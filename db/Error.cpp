@@ -1,9 +1,31 @@
 #include "db/Error.h"
 
-namespace fin081::db {
+namespace fin081 {
 
-Error::Error(QString message)
-    : message_(std::move(message))
+Error::Error(Kind kind, QString message, QString nativeCode, QString nativeText)
+    : kind_(kind)
+    , message_(std::move(message))
+    , nativeCode_(std::move(nativeCode))
+    , nativeText_(std::move(nativeText))
     , utf8_(message_.toUtf8()) {}
 
-} // namespace fin081::db
+Error::Error(QString message)
+    : Error(Kind::Program, std::move(message), {}, {}) {}
+
+Error Error::database(QString message, QString nativeCode, QString nativeText) {
+    return Error(Kind::Database, std::move(message), std::move(nativeCode), std::move(nativeText));
+}
+
+Error Error::report(QString message) {
+    return Error(Kind::Report, std::move(message), {}, {});
+}
+
+Error Error::masking(const QString& secret) const {
+    if (secret.isEmpty())
+        return *this;
+    const QString mask = QStringLiteral("****");
+    return Error(kind_, QString(message_).replace(secret, mask), nativeCode_,
+                 QString(nativeText_).replace(secret, mask));
+}
+
+} // namespace fin081

@@ -1,9 +1,28 @@
 // PostgreSQL: schemas as on the host, packages flattened to schema.package__function.
 #include "db/Dialect.h"
 
+#include "db/DriverError.h"
+#include "db/HostFunctions.h"
+#include "db/QtSqlConnection.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlField>
+#include <QStringList>
+#include <QUrl>
+#include <QUrlQuery>
+
 namespace fin081::db {
 
 namespace {
+// Unquoted names are lower case on PostgreSQL; it has schemas but no packages.
+QString postgresSpellFunction(const QString& hostName) {
+    QStringList parts = qualifiedFunctionName(hostName).toLower().split(u'.');
+    if (parts.size() == 3)
+        parts = {parts[0], parts[1] + QStringLiteral("__") + parts[2]};
+    return parts.join(u'.');
+}
+
 // Numbers and dates carry their bound type. A text is left for the server to read in its
 // context, as the host's server converts "12" where a number is compared; only a NULL text
 // needs a type, since nothing else tells the server one.
@@ -24,48 +43,89 @@ QString postgresMarker(ParamType type, bool isNull) {
     }
     return QStringLiteral("?");
 }
+
+// libpq keyword form: host, port and dbname go to Qt's fields, the rest into the options.
+void configure(QSqlDatabase& db, const QString& serverName) {
+    QStringList options;
+    auto take = [&](const QString& key, const QString& value) {
+        if (key == u"host")
+            db.setHostName(value);
+        else if (key == u"port")
+            db.setPort(value.toInt());
+        else if (key == u"dbname")
+            db.setDatabaseName(value);
+        else if (key != u"user" && key != u"password")
+            options << key + u'=' + value;
+    };
+    if (serverName.startsWith(u"postgresql://") || serverName.startsWith(u"postgres://")) {
+        const QUrl url(serverName);
+        if (!url.host().isEmpty())
+            take(QStringLiteral("host"), url.host());
+        if (url.port() > 0)
+            take(QStringLiteral("port"), QString::number(url.port()));
+        take(QStringLiteral("dbname"), url.path().mid(1));
+        for (const auto& [k, v] : QUrlQuery(url).queryItems(QUrl::FullyDecoded))
+            take(k, v);
+    } else {
+        for (const QString& part : serverName.split(u' ', Qt::SkipEmptyParts)) {
+            const qsizetype eq = part.indexOf(u'=');
+            if (eq > 0)
+                take(part.left(eq).trimmed(), part.mid(eq + 1).trimmed());
+        }
+    }
+    db.setConnectOptions(options.join(u';'));
+}
+
+void postgresLogOn(QSqlDatabase& db, const Login& login) {
+    configure(db, login.serverName);
+    db.setUserName(login.user);
+    db.setPassword(login.password);
+    if (!db.open())
+        throw errorOf(db.lastError());
+}
+
+std::unique_ptr<Connection> postgresConnect(const Dialect& dialect, const QString& qtConnectionName) {
+    return std::make_unique<QtSqlConnection>(dialect, qtConnectionName);
+}
+
+// QPSQL reports the column's type oid as the field's type id.
+FieldType postgresFieldType(const QSqlField& field) {
+    switch (field.typeID()) {
+    case 16: // bool
+    case 20:
+    case 21:
+    case 23:
+        return FieldType::Integer;
+    case 700:
+    case 701:
+    case 1700:
+        return FieldType::Float;
+    case 1082:
+        return FieldType::Date;
+    case 1114:
+    case 1184:
+        return FieldType::DateTime;
+    case 25:
+        return FieldType::Memo;
+    case 17:
+        return FieldType::Blob;
+    default:
+        return FieldType::String;
+    }
+}
 } // namespace
 
 const Dialect& Dialect::postgresql() {
     static const Dialect d = [] {
-        Dialect p;
+        Dialect p = hostSpelling(&postgresSpellFunction);
         p.driverName = QStringLiteral("POSTGRESQL");
         p.qtDriver = QStringLiteral("QPSQL");
-        p.engine = Engine::QtSql;
-        p.sessionHandOffSelect =
-            QStringLiteral("select * from kaldo.kaldo_session where name like '*BDE*%' order by n_value");
-        p.sessionHandOffDelete = QStringLiteral("delete from kaldo.kaldo_session where name like '*BDE*%'");
+        // The sample's stand-in for SET ROLE, which checks the password.
         p.enableRole = QStringLiteral("select kaldo.set_role('KALDO_USER', :senha)");
-        p.setNlsParameters = QStringLiteral("select kaldo.set_nls_parameters()");
-        p.setCompany = QStringLiteral("select kaldo.pkg_kaldo__set_empresa(:empresa)");
-        p.getCompany = QStringLiteral("select kaldo.pkg_kaldo__get_empresa() as \"EMPRESA\"");
-        p.serverTime = QStringLiteral("select kaldo.sysdate() as \"Data\"");
-        p.databaseUser = QStringLiteral("select CAST(session_user AS varchar(30)) as \"USER\"");
-        p.errorMessage = QStringLiteral("select kaldo.pkg_erro__mensagem_erro(:1) as mensagem");
-        p.recordInconsistencies =
-            QStringLiteral("select kaldo_fis.pkg_inconsistencia_contabil__grava_inconsistencia()");
-        p.resetInconsistencies =
-            QStringLiteral("select kaldo_fis.pkg_inconsistencia_contabil__zera_inconsistencia();"
-                           " delete from kaldo_fis.inconsistencia_contabilizacao");
-        p.functions = {
-            {QStringLiteral("KALDO.PKG_KALDO.SET_EMPRESA"), QStringLiteral("kaldo.pkg_kaldo__set_empresa")},
-            {QStringLiteral("KALDO.PKG_KALDO.GET_EMPRESA"), QStringLiteral("kaldo.pkg_kaldo__get_empresa")},
-            {QStringLiteral("KALDO.SET_NLS_PARAMETERS"), QStringLiteral("kaldo.set_nls_parameters")},
-            {QStringLiteral("KALDO.PKG_ERRO.MENSAGEM_ERRO"), QStringLiteral("kaldo.pkg_erro__mensagem_erro")},
-            {QStringLiteral("KALDO_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA"),
-             QStringLiteral("kaldo_fis.pkg_inconsistencia_contabil__grava_inconsistencia")},
-            {QStringLiteral("KALDO_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA"),
-             QStringLiteral("kaldo_fis.pkg_inconsistencia_contabil__zera_inconsistencia")},
-            {QStringLiteral("KALDO_FIN.VALOR_INDICE"), QStringLiteral("kaldo_fin.valor_indice")},
-            {QStringLiteral("KALDO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO"),
-             QStringLiteral("kaldo_fin.pkg_titulo_receber__valor_aberto")},
-            {QStringLiteral("KALDO_FIN.PKG_TITULO_PAGAR.VALORCOMPENSACAOADIANTAMENTO"),
-             QStringLiteral("kaldo_fin.pkg_titulo_pagar__valorcompensacaoadiantamento")},
-            {QStringLiteral("KALDO_FIN.PKG_ADIANTAMENTO_FORNECEDOR.VALOR_RESSARCIMENTO"),
-             QStringLiteral("kaldo_fin.pkg_adiantamento_fornecedor__valor_ressarcimento")},
-            {QStringLiteral("SYSDATE"), QStringLiteral("kaldo.sysdate")},
-        };
         p.parameterMarker = &postgresMarker;
+        p.logOn = &postgresLogOn;
+        p.connect = &postgresConnect;
+        p.fieldType = &postgresFieldType;
         return p;
     }();
     return d;

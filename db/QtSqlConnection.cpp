@@ -1,6 +1,6 @@
 #include "db/QtSqlConnection.h"
 
-#include "db/Error.h"
+#include "db/DriverError.h"
 
 #include <QSqlError>
 #include <QSqlField>
@@ -11,56 +11,7 @@ namespace fin081::db {
 
 namespace {
 [[noreturn]] void fail(const QSqlQuery& q) {
-    const QSqlError e = q.lastError();
-    throw DatabaseError(e.databaseText().isEmpty() ? e.text() : e.databaseText().trimmed());
-}
-
-// PostgreSQL reports its type oid as the field's SQL type.
-FieldType typeFromPostgresOid(int oid) {
-    switch (oid) {
-    case 16: // bool
-    case 20:
-    case 21:
-    case 23:
-        return FieldType::Integer;
-    case 700:
-    case 701:
-    case 1700:
-        return FieldType::Float;
-    case 1082:
-        return FieldType::Date;
-    case 1114:
-    case 1184:
-        return FieldType::DateTime;
-    case 25:
-        return FieldType::Memo;
-    case 17:
-        return FieldType::Blob;
-    default:
-        return FieldType::String;
-    }
-}
-
-FieldType typeFromMetaType(QMetaType::Type t) {
-    switch (t) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Bool:
-        return FieldType::Integer;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return FieldType::Float;
-    case QMetaType::QDate:
-        return FieldType::Date;
-    case QMetaType::QDateTime:
-        return FieldType::DateTime;
-    case QMetaType::QByteArray:
-        return FieldType::Blob;
-    default:
-        return FieldType::String;
-    }
+    throw errorOf(q.lastError());
 }
 
 // Dates travel as ISO text; the dialect's marker casts them on the server.
@@ -83,8 +34,10 @@ QVariant toDriverValue(const BoundValue& v) {
     return v.value.toString();
 }
 
-void run(QSqlQuery& q, const QString& sql, const QList<BoundValue>& values) {
+void run(const Dialect& dialect, QSqlQuery& q, const QString& sql, const QList<BoundValue>& values) {
     q.setForwardOnly(true);
+    if (dialect.prepareQuery)
+        dialect.prepareQuery(q);
     if (values.isEmpty()) {
         if (!q.exec(sql))
             fail(q);
@@ -105,16 +58,11 @@ QtSqlConnection::QtSqlConnection(const Dialect& dialect, const QString& qtConnec
 ResultSet QtSqlConnection::select(const QString& sql, const QList<BoundValue>& values) {
     QSqlDatabase db = QSqlDatabase::database(qtConnectionName(), false);
     QSqlQuery q(db);
-    run(q, sql, values);
+    run(dialect(), q, sql, values);
     ResultSet rs;
     const QSqlRecord rec = q.record();
-    const bool postgres = db.driverName() == u"QPSQL";
-    for (int i = 0; i < rec.count(); ++i) {
-        const QSqlField f = rec.field(i);
-        rs.columns.append(
-            {f.name(), postgres ? typeFromPostgresOid(f.typeID())
-                                : typeFromMetaType(static_cast<QMetaType::Type>(f.metaType().id()))});
-    }
+    for (int i = 0; i < rec.count(); ++i)
+        rs.columns.append({rec.field(i).name(), dialect().fieldType(rec.field(i))});
     while (q.next()) {
         QVariantList row;
         row.reserve(rs.columns.size());
@@ -129,7 +77,7 @@ ResultSet QtSqlConnection::select(const QString& sql, const QList<BoundValue>& v
 
 void QtSqlConnection::execute(const QString& sql, const QList<BoundValue>& values) {
     QSqlQuery q(QSqlDatabase::database(qtConnectionName(), false));
-    run(q, sql, values);
+    run(dialect(), q, sql, values);
 }
 
 } // namespace fin081::db

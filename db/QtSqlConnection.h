@@ -4,7 +4,8 @@
 
 namespace fin081::db {
 
-// Runs statements through QSqlQuery (PostgreSQL through QPSQL).
+// Runs statements through QSqlQuery (PostgreSQL through QPSQL, Oracle through QOCI); the
+// dialect prepares each query and gives the columns their field types.
 class QtSqlConnection final : public Connection {
 public:
     QtSqlConnection(const Dialect& dialect, const QString& qtConnectionName);

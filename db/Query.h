@@ -77,7 +77,7 @@ private:
 
 // A query on a Database: a text of lines with named parameters, opened into a cached,
 // navigable result. Changing the text re-parses it; parameters whose names remain keep
-// their values. Any database error is thrown as DatabaseError.
+// their values. Any database failure is thrown as an Error of kind Database.
 class Query {
 public:
     explicit Query(Database& database);

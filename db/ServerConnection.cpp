@@ -1,92 +1,30 @@
 #include "db/ServerConnection.h"
 
 #include "db/Error.h"
-#include "db/SqliteConnection.h"
-#include "db/SqliteServer.h"
 
-#include <QFileInfo>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QUrl>
-#include <QUrlQuery>
+#include <QSqlDatabase>
 
 namespace fin081::db {
 
-namespace {
-QString withoutSecret(QString text, const QString& secret) {
-    if (!secret.isEmpty())
-        text.replace(secret, QStringLiteral("****"));
-    return text;
-}
-
-// libpq keyword form: host, port and dbname go to Qt's fields, the rest into the options.
-void configurePostgres(QSqlDatabase& db, const QString& serverName) {
-    QStringList options;
-    auto take = [&](const QString& key, const QString& value) {
-        if (key == u"host")
-            db.setHostName(value);
-        else if (key == u"port")
-            db.setPort(value.toInt());
-        else if (key == u"dbname")
-            db.setDatabaseName(value);
-        else if (key != u"user" && key != u"password")
-            options << key + u'=' + value;
-    };
-    if (serverName.startsWith(u"postgresql://") || serverName.startsWith(u"postgres://")) {
-        const QUrl url(serverName);
-        if (!url.host().isEmpty())
-            take(QStringLiteral("host"), url.host());
-        if (url.port() > 0)
-            take(QStringLiteral("port"), QString::number(url.port()));
-        take(QStringLiteral("dbname"), url.path().mid(1));
-        for (const auto& [k, v] : QUrlQuery(url).queryItems(QUrl::FullyDecoded))
-            take(k, v);
-    } else {
-        for (const QString& part : serverName.split(u' ', Qt::SkipEmptyParts)) {
-            const qsizetype eq = part.indexOf(u'=');
-            if (eq > 0)
-                take(part.left(eq).trimmed(), part.mid(eq + 1).trimmed());
-        }
-    }
-    db.setConnectOptions(options.join(u';'));
-}
-} // namespace
-
 void openServerConnection(const Dialect& dialect, const QString& name, const Login& login) {
     QSqlDatabase db = QSqlDatabase::addDatabase(dialect.qtDriver, name);
-    auto failWith = [&](const QString& message) {
+    auto remove = [&] {
+        db.close();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(name);
-        throw DatabaseError(withoutSecret(message, login.password));
     };
-    if (!db.isValid())
-        failWith(QStringLiteral("Database driver %1 is not available").arg(dialect.qtDriver));
-
-    if (dialect.engine == Dialect::Engine::Sqlite) {
-        const QString main = sqlite::mainFile(login.serverName);
-        if (!QFileInfo::exists(main))
-            failWith(QStringLiteral("Sample database not found: %1").arg(main));
-        db.setDatabaseName(main);
-        if (!db.open())
-            failWith(db.lastError().text());
-        try {
-            sqlite::prepareConnection(SqliteConnection::handleOf(db), main);
-            SqliteConnection c(dialect, name);
-            c.execute(QStringLiteral("select \"KALDO.LOGON\"(?, ?)"),
-                      {{ParamType::String, login.user}, {ParamType::String, login.password}});
-        } catch (const Error& e) {
-            db.close();
-            failWith(e.message());
-        }
-        return;
+    try {
+        if (!db.isValid())
+            throw Error::database(
+                QStringLiteral("Database driver %1 is not available").arg(dialect.qtDriver));
+        dialect.logOn(db, login);
+    } catch (const Error& e) {
+        remove();
+        throw e.masking(login.password);
+    } catch (...) {
+        remove();
+        throw;
     }
-
-    configurePostgres(db, login.serverName);
-    db.setUserName(login.user);
-    db.setPassword(login.password);
-    if (!db.open())
-        failWith(db.lastError().databaseText().trimmed().isEmpty() ? db.lastError().text()
-                                                                   : db.lastError().databaseText().trimmed());
 }
 
 void closeServerConnection(const QString& name) {

@@ -1,6 +1,6 @@
 #include "db/SqliteConnection.h"
 
-#include "db/Error.h"
+#include "db/DriverError.h"
 
 #include <QSqlDriver>
 #include <sqlite3.h>
@@ -14,7 +14,7 @@ struct StatementGuard {
 };
 
 [[noreturn]] void fail(sqlite3* h) {
-    throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(h)));
+    throw errorOf(h);
 }
 
 FieldType typeFromDeclaration(const char* decl) {

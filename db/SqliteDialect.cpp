@@ -1,58 +1,65 @@
-// SQLite: the sample host database as files, its server functions registered on each connection.
+// SQLite: the sample host database as files, its server functions from the sample's loadable
+// extension, called by their quoted dotted names.
 #include "db/Dialect.h"
+
+#include "db/DriverError.h"
+#include "db/HostFunctions.h"
+#include "db/SqliteConnection.h"
+#include "db/SqliteServer.h"
+
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
 
 namespace fin081::db {
 
 namespace {
+// SQLite calls a function whose name holds dots only when the name is quoted.
+QString sqliteSpellFunction(const QString& hostName) {
+    return u'"' + qualifiedFunctionName(hostName) + u'"';
+}
+
 QString sqliteMarker(ParamType, bool) {
     return QStringLiteral("?");
 }
 
-QList<QPair<QString, QString>> quotedNames(std::initializer_list<const char*> names) {
-    QList<QPair<QString, QString>> out;
-    for (const char* n : names)
-        out.append({QLatin1String(n), QLatin1Char('"') + QLatin1String(n) + QLatin1Char('"')});
-    return out;
+// Opens the main file, attaches the schemas, loads the server's functions and checks the login
+// as the server would, through the stand-in of its logon.
+void sqliteLogOn(QSqlDatabase& db, const Login& login) {
+    const QString main = sqlite::mainFile(login.serverName);
+    if (!QFileInfo::exists(main))
+        throw Error::database(QStringLiteral("Sample database not found: %1").arg(main));
+    db.setDatabaseName(main);
+    if (!db.open())
+        throw errorOf(db.lastError());
+    sqlite3* handle = SqliteConnection::handleOf(db);
+    sqlite::attachSchemas(handle, main);
+    sqlite::loadServerFunctions(handle, login.serverFunctions);
+    SqliteConnection(Dialect::sqlite(), db.connectionName())
+        .execute(QStringLiteral("select \"KALDO.LOGON\"(?, ?)"),
+                 {{ParamType::String, login.user}, {ParamType::String, login.password}});
+}
+
+std::unique_ptr<Connection> sqliteConnect(const Dialect& dialect, const QString& qtConnectionName) {
+    return std::make_unique<SqliteConnection>(dialect, qtConnectionName);
 }
 } // namespace
 
 const Dialect& Dialect::sqlite() {
     static const Dialect d = [] {
-        Dialect s;
+        Dialect s = hostSpelling(&sqliteSpellFunction);
         s.driverName = QStringLiteral("SQLITE");
         s.qtDriver = QStringLiteral("QSQLITE");
-        s.engine = Engine::Sqlite;
         // LIKE ignores case here; the prefix must match exactly.
         s.sessionHandOffSelect = QStringLiteral(
             "select * from kaldo.kaldo_session where substr(name, 1, 5) = '*BDE*' order by n_value");
         s.sessionHandOffDelete =
             QStringLiteral("delete from kaldo.kaldo_session where substr(name, 1, 5) = '*BDE*'");
+        // The sample's stand-in for SET ROLE, which checks the password.
         s.enableRole = QStringLiteral("select \"KALDO.SET_ROLE\"('KALDO_USER', :senha)");
-        s.setNlsParameters = QStringLiteral("select \"KALDO.SET_NLS_PARAMETERS\"()");
-        s.setCompany = QStringLiteral("select \"KALDO.PKG_KALDO.SET_EMPRESA\"(:empresa)");
-        s.getCompany = QStringLiteral("select \"KALDO.PKG_KALDO.GET_EMPRESA\"() EMPRESA from dual");
-        s.serverTime = QStringLiteral("select \"KALDO.SYSDATE\"() \"Data\" from dual");
-        s.databaseUser = QStringLiteral("select \"KALDO.USER\"() \"USER\" from dual");
-        s.errorMessage = QStringLiteral("select \"KALDO.PKG_ERRO.MENSAGEM_ERRO\"(:1) mensagem from dual");
-        s.recordInconsistencies =
-            QStringLiteral("select \"KALDO_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA\"()");
-        s.resetInconsistencies =
-            QStringLiteral("select \"KALDO_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA\"();"
-                           " delete from KALDO_FIS.INCONSISTENCIA_CONTABILIZACAO");
-        s.functions = quotedNames({
-            "KALDO.PKG_KALDO.SET_EMPRESA",
-            "KALDO.PKG_KALDO.GET_EMPRESA",
-            "KALDO.SET_NLS_PARAMETERS",
-            "KALDO.PKG_ERRO.MENSAGEM_ERRO",
-            "KALDO_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA",
-            "KALDO_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA",
-            "KALDO_FIN.VALOR_INDICE",
-            "KALDO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO",
-            "KALDO_FIN.PKG_TITULO_PAGAR.VALORCOMPENSACAOADIANTAMENTO",
-            "KALDO_FIN.PKG_ADIANTAMENTO_FORNECEDOR.VALOR_RESSARCIMENTO",
-        });
-        s.functions.append({QStringLiteral("SYSDATE"), QStringLiteral("\"KALDO.SYSDATE\"")});
         s.parameterMarker = &sqliteMarker;
+        s.logOn = &sqliteLogOn;
+        s.connect = &sqliteConnect;
         return s;
     }();
     return d;

@@ -1,8 +1,10 @@
 #include "db/SqliteServer.h"
 
-#include "db/Error.h"
+#include "db/DriverError.h"
+#include "db/HostFunctions.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
 
@@ -22,25 +24,45 @@ QString schemaFile(const QString& main, const QString& schema) {
     return QFileInfo(main).dir().filePath(schema + QStringLiteral(".db"));
 }
 
-void prepareConnection(sqlite3* handle, const QString& main) {
+void attachSchemas(sqlite3* handle, const QString& main) {
     for (const QString& schema : schemaNames()) {
         const QString file = schemaFile(main, schema);
         if (!QFileInfo::exists(file))
-            throw Error(QStringLiteral("Schema file missing: %1").arg(file));
+            throw Error::database(QStringLiteral("Schema file missing: %1").arg(file));
         sqlite3_stmt* stmt = nullptr;
         // The path is bound, never pasted into the statement.
         const QByteArray sql = QStringLiteral("ATTACH DATABASE ? AS %1").arg(schema).toUtf8();
         if (sqlite3_prepare_v2(handle, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
-            throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(handle)));
+            throw errorOf(handle);
         const QByteArray path = file.toUtf8();
         sqlite3_bind_text(stmt, 1, path.constData(), -1, SQLITE_TRANSIENT);
         const int rc = sqlite3_step(stmt);
         sqlite3_finalize(stmt);
         if (rc != SQLITE_DONE)
-            throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(handle)));
+            throw errorOf(handle);
     }
     sqlite3_busy_timeout(handle, 5000);
-    registerServerFunctions(handle);
+}
+
+void loadServerFunctions(sqlite3* handle, const QString& library) {
+    if (library.isEmpty())
+        throw Error::database(QStringLiteral(
+            "The server functions of the sample database are not configured: run 'fin081 sample'"));
+    // Only a file named in full: a bare name would be looked for along the loader's paths.
+    if (!QFileInfo(library).isAbsolute() || !QFileInfo(library).isFile())
+        throw Error::database(
+            QStringLiteral("The server functions of the sample database are missing: %1").arg(library));
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 1, nullptr);
+    char* message = nullptr;
+    const int rc = sqlite3_load_extension(handle, QFile::encodeName(library).constData(),
+                                          kSqliteFunctionsEntryPoint, &message);
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString text = message ? QString::fromUtf8(message) : QString();
+        sqlite3_free(message);
+        throw Error::database(QStringLiteral("Cannot load the server functions %1: %2").arg(library, text),
+                              QString::number(rc), text);
+    }
 }
 
 } // namespace fin081::db::sqlite

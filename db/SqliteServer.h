@@ -5,19 +5,21 @@
 
 struct sqlite3;
 
-// The SQLite stand-in for the host's server: one file per schema beside a main file,
-// attached under the schema's name, with the server functions registered on the connection.
+// The client side of the SQLite stand-in for the host's server: one file per schema beside a
+// main file, attached under the schema's name, and the server's functions from the sample's
+// loadable extension.
 namespace fin081::db::sqlite {
 
 QStringList schemaNames();                   // KALDO, KALDO_FIN, ...
 QString mainFile(const QString& serverName); // a folder means its main.db
 QString schemaFile(const QString& mainFile, const QString& schema);
 
-// Attaches the schema files and registers the server functions on an open handle.
-void prepareConnection(sqlite3* handle, const QString& mainFile);
+// Attaches the schema files beside mainFile to an open handle.
+void attachSchemas(sqlite3* handle, const QString& mainFile);
 
-// Registers the server functions; each connection keeps its own session state
-// (current company, user, role), freed with the connection.
-void registerServerFunctions(sqlite3* handle);
+// Loads the extension at the absolute path library into the connection, which then has the
+// server's functions, each connection keeping its own session state. Loading is enabled for
+// this one call only, and never for SQL's load_extension().
+void loadServerFunctions(sqlite3* handle, const QString& library);
 
 } // namespace fin081::db::sqlite

@@ -1,6 +1,7 @@
 #include "errors/U_Erro.h"
 
 #include "db/Query.h"
+#include "errors/ErrorBranch.h"
 #include "errors/U_ProcessarContabilizacaoInconsistencia.h"
 #include "frame/Application.h"
 #include "ui/FormLook.h"
@@ -134,7 +135,7 @@ void TF_Erro::Copiarinformaestcnicas1Click() {
 
 void TF_Erro::Translate(QObject*, const std::exception& error) {
     const QString message = errorText(error);
-    if (message.contains(QStringLiteral("CTB_ONLINE"), Qt::CaseSensitive))
+    if (isAccountingPostingError(message))
         listInconsistencies();
     else
         translateAndShow(message);

@@ -15,7 +15,7 @@ void Abort() {
 }
 
 QString errorText(const std::exception& error) {
-    if (const auto* e = dynamic_cast<const db::Error*>(&error))
+    if (const auto* e = dynamic_cast<const Error*>(&error))
         return e->message();
     return QString::fromUtf8(error.what());
 }

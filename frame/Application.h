@@ -21,7 +21,7 @@ public:
 
 [[noreturn]] void Abort();
 
-// The text of an error as it is shown: a database layer's message or what().
+// The text of an error as it is shown: an Error's message, else what().
 QString errorText(const std::exception& error);
 
 // The library's own application object. It owns every window (through a hidden

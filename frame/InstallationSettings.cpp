@@ -28,6 +28,7 @@ InstallationSettings InstallationSettings::load(const QString& path) {
     s.userName = file.value(QStringLiteral("database/user")).toString();
     s.password = file.value(QStringLiteral("database/password")).toString();
     s.rolePassword = file.value(QStringLiteral("database/role_password")).toString();
+    s.serverFunctions = file.value(QStringLiteral("database/server_functions")).toString();
     return s;
 }
 
@@ -37,7 +38,7 @@ void InstallationSettings::save(const QString& path) const {
         // Create it private before any secret goes in.
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw db::Error(QStringLiteral("Cannot write the installation settings file %1").arg(path));
+            throw Error(QStringLiteral("Cannot write the installation settings file %1").arg(path));
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     }
     QSettings file(path, QSettings::IniFormat);
@@ -46,9 +47,10 @@ void InstallationSettings::save(const QString& path) const {
     file.setValue(QStringLiteral("database/user"), userName);
     file.setValue(QStringLiteral("database/password"), password);
     file.setValue(QStringLiteral("database/role_password"), rolePassword);
+    file.setValue(QStringLiteral("database/server_functions"), serverFunctions);
     file.sync();
     if (file.status() != QSettings::NoError)
-        throw db::Error(QStringLiteral("Cannot write the installation settings file %1").arg(path));
+        throw Error(QStringLiteral("Cannot write the installation settings file %1").arg(path));
 }
 
 } // namespace fin081

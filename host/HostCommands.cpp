@@ -3,18 +3,18 @@
 #include "db/Database.h"
 #include "db/Dialect.h"
 #include "db/Error.h"
-#include "frame/InstallationSettings.h"
 #include "db/Query.h"
 #include "db/ServerConnection.h"
 #include "db/Session.h"
 #include "db/SessionSetup.h"
 #include "fin081.h"
+#include "frame/InstallationSettings.h"
 #include "host/sample/SampleDatabase.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTimer>
@@ -27,12 +27,21 @@ namespace fin081::host {
 
 namespace {
 // Beside the program in a build folder; in the library folder of an installed prefix.
-QString defaultLibraryPath() {
+QString besideProgram(const QString& fileName) {
     const QDir programDir(QCoreApplication::applicationDirPath());
-    const QString beside = programDir.filePath(QStringLiteral("libfin081.so"));
+    const QString beside = programDir.filePath(fileName);
     if (QFileInfo::exists(beside))
         return beside;
-    return QDir::cleanPath(programDir.filePath(QStringLiteral(FIN081_PLUGIN_DIR "/libfin081.so")));
+    return QDir::cleanPath(programDir.filePath(QStringLiteral(FIN081_PLUGIN_DIR "/") + fileName));
+}
+
+QString defaultLibraryPath() {
+    return besideProgram(QStringLiteral("libfin081.so"));
+}
+
+// The sample's SQLite extension that carries the server's functions.
+QString serverFunctionsPath() {
+    return besideProgram(QStringLiteral(FIN081_SAMPLE_FUNCTIONS));
 }
 
 const QString kHostConnection = QStringLiteral("fin081.host");
@@ -79,7 +88,7 @@ struct Library {
     template <class F> F symbol(const char* name) {
         void* s = dlsym(handle, name);
         if (!s)
-            throw db::Error(QStringLiteral("The library has no entry point %1").arg(QLatin1String(name)));
+            throw Error(QStringLiteral("The library has no entry point %1").arg(QLatin1String(name)));
         return reinterpret_cast<F>(s);
     }
 };
@@ -114,7 +123,7 @@ int createSample(const QString& urlOption, const QString& scaleName) {
     else if (scaleName == u"bench")
         scale = sample::Scale::Bench;
     else
-        throw db::Error(QStringLiteral("Unknown scale '%1': use tiny, demo or bench").arg(scaleName));
+        throw Error(QStringLiteral("Unknown scale '%1': use tiny, demo or bench").arg(scaleName));
 
     fin081::InstallationSettings settings = fin081::InstallationSettings::load();
     settings.driverName = isSqlite(url) ? QStringLiteral("SQLITE") : QStringLiteral("POSTGRESQL");
@@ -125,6 +134,7 @@ int createSample(const QString& urlOption, const QString& scaleName) {
         settings.password = randomSecret(20);
     if (settings.rolePassword.isEmpty())
         settings.rolePassword = randomSecret(29);
+    settings.serverFunctions = serverFunctionsPath();
 
     say(QStringLiteral("Creating the %1 sample host database at %2 ...").arg(scaleName, settings.serverName));
     QElapsedTimer timer;
@@ -155,13 +165,16 @@ int runReport(const RunOptions& options) {
         settings.serverName = serverNameOf(options.database);
     }
     if (settings.serverName.isEmpty())
-        throw db::Error(QStringLiteral("No host database configured: run 'fin081 sample' first"));
+        throw Error(QStringLiteral("No host database configured: run 'fin081 sample' first"));
     const db::Dialect* dialect = db::Dialect::forDriverName(settings.driverName);
     if (!dialect)
-        throw db::Error(QStringLiteral("Unknown database driver '%1'").arg(settings.driverName));
+        throw Error(QStringLiteral("Unknown database driver '%1'").arg(settings.driverName));
 
+    // Settings written before the server functions had a setting: the program's own file.
+    const QString functions =
+        settings.serverFunctions.isEmpty() ? serverFunctionsPath() : settings.serverFunctions;
     db::openServerConnection(*dialect, kHostConnection,
-                             {settings.serverName, settings.userName, settings.password});
+                             {settings.serverName, settings.userName, settings.password, functions});
     say(QStringLiteral("Opened the host database %1 as %2").arg(settings.serverName, settings.userName));
     int result = 0;
     {
@@ -181,8 +194,8 @@ int runReport(const RunOptions& options) {
         Library lib;
         lib.handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
         if (!lib.handle)
-            throw db::Error(QStringLiteral("Cannot load the library %1: %2")
-                                .arg(path, QString::fromLocal8Bit(dlerror())));
+            throw Error(QStringLiteral("Cannot load the library %1: %2")
+                            .arg(path, QString::fromLocal8Bit(dlerror())));
         say(QStringLiteral("Loaded %1").arg(path));
         auto dbSync = lib.symbol<FIN081_DBSync>("DBSync");
         auto report =

@@ -1,5 +1,6 @@
 #include "report/Generator.h"
 
+#include "db/Error.h"
 #include "report/DisplayFormat.h"
 
 #include <QStandardPaths>
@@ -205,8 +206,8 @@ void Generator::start() {
 Pipeline* Generator::pipelineFor(const QString& name, const QString& where) const {
     Pipeline* pipeline = report_.pipeline(name);
     if (!pipeline)
-        throw Error(QStringLiteral("The report \"%1\" has no pipeline \"%2\" (used by %3).")
-                        .arg(report_.layout().name, name, where));
+        throw Error::report(QStringLiteral("The report \"%1\" has no pipeline \"%2\" (used by %3).")
+                                .arg(report_.layout().name, name, where));
     return pipeline;
 }
 
@@ -235,7 +236,7 @@ void Generator::compile() {
         groupFooters_.push_back(make(group.footer));
         const int field = main_ ? main_->fieldIndex(group.field) : -1;
         if (field < 0)
-            throw Error(
+            throw Error::report(
                 QStringLiteral("The group \"%1\" breaks on \"%2\", which the report's pipeline lacks.")
                     .arg(group.name, group.field));
         groupFields_.push_back(field);
@@ -249,7 +250,7 @@ void Generator::compile() {
     for (int index : mainCalcs_) {
         Calc& calc = calcs_[size_t(index)];
         if (!calc.fieldName.isEmpty() && (calc.field = calc.pipeline->fieldIndex(calc.fieldName)) < 0)
-            throw Error(
+            throw Error::report(
                 QStringLiteral("The calculation over \"%1\" finds no such field.").arg(calc.fieldName));
     }
 }
@@ -284,8 +285,9 @@ void Generator::compileBand(CompiledBand& compiled, Band& band, Pipeline* pipeli
                     return g.name.compare(element.resetGroup, Qt::CaseInsensitive) == 0;
                 });
                 if (it == groups.end())
-                    throw Error(QStringLiteral("The calculation \"%1\" resets at the unknown group \"%2\".")
-                                    .arg(element.name, element.resetGroup));
+                    throw Error::report(
+                        QStringLiteral("The calculation \"%1\" resets at the unknown group \"%2\".")
+                            .arg(element.name, element.resetGroup));
                 calc.resetGroup = int(it - groups.begin());
             }
             c.calc = int(calcs_.size());
@@ -301,10 +303,12 @@ void Generator::compileBand(CompiledBand& compiled, Band& band, Pipeline* pipeli
             c.compute = report_.compute(element.name);
         if (element.kind == ElementKind::ChildReport) {
             if (!element.child)
-                throw Error(QStringLiteral("The child report \"%1\" has no layout.").arg(element.name));
+                throw Error::report(
+                    QStringLiteral("The child report \"%1\" has no layout.").arg(element.name));
             if (childOf >= 0)
-                throw Error(QStringLiteral("The child report \"%1\" sits inside another child report.")
-                                .arg(element.name));
+                throw Error::report(
+                    QStringLiteral("The child report \"%1\" sits inside another child report.")
+                        .arg(element.name));
             auto child = std::make_unique<CompiledChild>();
             child->pipeline =
                 pipelineFor(element.child->pipeline, QStringLiteral("\"%1\"").arg(element.name));
@@ -335,8 +339,9 @@ bool Generator::resolveField(CompiledElement& c) {
         return false;
     c.field = c.pipeline->fieldIndex(c.element->field);
     if (c.field < 0)
-        throw Error(QStringLiteral("The element \"%1\" shows the field \"%2\", which its pipeline lacks.")
-                        .arg(c.element->name, c.element->field));
+        throw Error::report(
+            QStringLiteral("The element \"%1\" shows the field \"%2\", which its pipeline lacks.")
+                .arg(c.element->name, c.element->field));
     return true;
 }
 
@@ -453,7 +458,7 @@ void Generator::printChild(CompiledElement& element, double ownHeight) {
         Calc& calc = calcs_[size_t(index)];
         calc.clear();
         if (!calc.fieldName.isEmpty() && (calc.field = calc.pipeline->fieldIndex(calc.fieldName)) < 0)
-            throw Error(
+            throw Error::report(
                 QStringLiteral("The calculation over \"%1\" finds no such field.").arg(calc.fieldName));
     }
     const int rows = pipeline->rowCount();

@@ -1,5 +1,6 @@
 #include "report/LayoutLoader.h"
 
+#include "db/Error.h"
 #include "report/Report.h"
 
 #include <QFile>
@@ -29,7 +30,7 @@ public:
         , origin_(origin) {}
 
     [[noreturn]] void fail(const QString& key, const QString& what) const {
-        throw Error(QStringLiteral("%1: %2: %3").arg(origin_, where(key), what));
+        throw Error::report(QStringLiteral("%1: %2: %3").arg(origin_, where(key), what));
     }
 
     QString where(const QString& key) const { return key.isEmpty() ? path_ : path_ + u'.' + key; }
@@ -158,8 +159,9 @@ public:
         }
         for (const auto& [name, group] : resets_) {
             if (!layout.findGroup(group))
-                throw Error(QStringLiteral("%1: the calculation \"%2\" resets at the unknown group \"%3\"")
-                                .arg(origin_, name, group));
+                throw Error::report(
+                    QStringLiteral("%1: the calculation \"%2\" resets at the unknown group \"%3\"")
+                        .arg(origin_, name, group));
         }
         layout.nameBands();
         return layout;
@@ -351,7 +353,8 @@ private:
 Layout LayoutLoader::load(const QString& fileName) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Cannot read the layout %1: %2").arg(fileName, file.errorString()));
+        throw Error::report(
+            QStringLiteral("Cannot read the layout %1: %2").arg(fileName, file.errorString()));
     return fromJson(file.readAll(), fileName);
 }
 
@@ -362,14 +365,14 @@ Layout LayoutLoader::fromJson(const QByteArray& json, const QString& origin) {
         const QByteArray before = json.left(error.offset);
         const int line = int(before.count('\n')) + 1;
         const int column = int(error.offset - (before.lastIndexOf('\n') + 1)) + 1;
-        throw Error(QStringLiteral("%1: line %2, column %3: %4")
-                        .arg(origin)
-                        .arg(line)
-                        .arg(column)
-                        .arg(error.errorString()));
+        throw Error::report(QStringLiteral("%1: line %2, column %3: %4")
+                                .arg(origin)
+                                .arg(line)
+                                .arg(column)
+                                .arg(error.errorString()));
     }
     if (!document.isObject())
-        throw Error(QStringLiteral("%1: a layout is a JSON object").arg(origin));
+        throw Error::report(QStringLiteral("%1: a layout is a JSON object").arg(origin));
     return LayoutReader(origin).read(document.object());
 }
 

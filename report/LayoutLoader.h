@@ -33,7 +33,7 @@ namespace fin081::report {
 // Measures are millimetres; colours "#rrggbb" or a colour name. Unknown keys are errors.
 class LayoutLoader {
 public:
-    // Throws report::Error naming the file, the place in it and what is wrong.
+    // Throws a report Error naming the file, the place in it and what is wrong.
     static Layout load(const QString& fileName);
     static Layout fromJson(const QByteArray& json, const QString& origin = QStringLiteral("layout"));
 };

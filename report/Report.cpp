@@ -21,14 +21,14 @@ std::shared_ptr<TextMetrics> Report::metrics() {
 Element& Report::element(const QString& name) {
     if (Element* element = layout_.findElement(name))
         return *element;
-    throw Error(QStringLiteral("The report \"%1\" has no element \"%2\".").arg(layout_.name, name));
+    throw Error::report(QStringLiteral("The report \"%1\" has no element \"%2\".").arg(layout_.name, name));
 }
 
 Band& Report::band(const QString& name) {
     layout_.nameBands();
     if (Band* band = layout_.findBand(name))
         return *band;
-    throw Error(QStringLiteral("The report \"%1\" has no band \"%2\".").arg(layout_.name, name));
+    throw Error::report(QStringLiteral("The report \"%1\" has no band \"%2\".").arg(layout_.name, name));
 }
 
 void Report::setPipeline(const QString& name, db::Query& query) {

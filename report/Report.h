@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/Error.h"
 #include "report/Layout.h"
 #include "report/Pipeline.h"
 
@@ -8,7 +9,6 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 
 namespace fin081::db {
 class Query;
@@ -17,19 +17,6 @@ class Query;
 namespace fin081::report {
 
 class TextMetrics;
-
-// A failure of the report engine itself: an unreadable layout, a pipeline or field that
-// does not exist, a page that cannot be written.
-class Error : public std::runtime_error {
-public:
-    explicit Error(const QString& message)
-        : std::runtime_error(message.toStdString())
-        , message_(message) {}
-    const QString& message() const { return message_; }
-
-private:
-    QString message_;
-};
 
 // What a computed variable can read while its band prints: calculations and variables by
 // element name, fields of the band's pipeline by field name.
@@ -58,7 +45,7 @@ public:
     OutputSettings& output() { return layout_.output; }
     const OutputSettings& output() const { return layout_.output; }
 
-    // The element or band of that name; throws Error when there is none.
+    // The element or band of that name; throws a report Error when there is none.
     Element& element(const QString& name);
     Band& band(const QString& name);
 

@@ -1,5 +1,6 @@
 #include "report/ReportOutput.h"
 
+#include "db/Error.h"
 #include "report/Generator.h"
 #include "report/Renderer.h"
 
@@ -55,7 +56,7 @@ void writePdf(Generator& generator, const QString& fileName) {
     Renderer renderer(generator);
     QPainter painter;
     if (!painter.begin(&writer))
-        throw Error(QStringLiteral("Cannot write the PDF file %1").arg(fileName));
+        throw Error::report(QStringLiteral("Cannot write the PDF file %1").arg(fileName));
     for (int n = 1; generator.ensurePage(n); ++n) {
         if (n > 1)
             writer.newPage();
@@ -68,7 +69,7 @@ void printPages(Generator& generator, QPrinter& printer, int fromPage, int toPag
     Renderer renderer(generator);
     QPainter painter;
     if (!painter.begin(&printer))
-        throw Error(
+        throw Error::report(
             QStringLiteral("Cannot print on %1")
                 .arg(printer.printerName().isEmpty() ? printer.outputFileName() : printer.printerName()));
     const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());

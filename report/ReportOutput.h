@@ -18,7 +18,7 @@ QString expandFileName(const QString& fileName);
 // Sets the printer to the layout's paper and orientation, drawing from the paper's corner.
 void setUpPrinter(QPrinter& printer, const PageSetup& page);
 
-// Writes every page into a PDF file (fonts embedded). Throws Error when it cannot.
+// Writes every page into a PDF file (fonts embedded). Throws a report Error when it cannot.
 void writePdf(Generator& generator, const QString& fileName);
 
 // Prints pages fromPage..toPage (from 1; toPage 0: to the end) on a printer already chosen,

@@ -3,6 +3,7 @@
 #include "db/Query.h"
 #include "frame/Application.h"
 #include "support/Paths.h"
+#include "db/Session.h"
 #include "support/TestBackend.h"
 #include "ui/QueryModel.h"
 #include "windows/C_Consult_Form5.h"

@@ -138,11 +138,12 @@ private slots:
         try {
             q.open();
             QFAIL("opened with an unbound parameter");
-        } catch (const db::Error& e) {
+        } catch (const Error& e) {
             QVERIFY2(e.message().contains("codigo_empresa"), qPrintable(e.message()));
+            QCOMPARE(e.kind(), Error::Kind::Program);
         }
         QVERIFY(!q.isActive());
-        QVERIFY_THROWS_EXCEPTION(db::Error, q.param("missing"));
+        QVERIFY_THROWS_EXCEPTION(Error, q.param("missing"));
     }
 
     void databaseErrorCarriesDriverText() {
@@ -151,8 +152,12 @@ private slots:
         try {
             q.open();
             QFAIL("no error");
-        } catch (const db::DatabaseError& e) {
+        } catch (const Error& e) {
             QVERIFY2(e.message().contains("tabela_que_nao_existe"), qPrintable(e.message()));
+            QCOMPARE(e.kind(), Error::Kind::Database);
+            // SQLite's extended result code SQLITE_ERROR; PostgreSQL's SQLSTATE undefined_table.
+            QCOMPARE(e.nativeCode(), postgres() ? QString("42P01") : QString("1"));
+            QVERIFY2(e.nativeText().contains("tabela_que_nao_existe"), qPrintable(e.nativeText()));
         }
     }
 
@@ -210,9 +215,9 @@ private slots:
 
     void attachErrors() {
         db::Database d("Lonely", scratch->session());
-        QVERIFY_THROWS_EXCEPTION(db::Error, d.attach("no.such.connection"));
+        QVERIFY_THROWS_EXCEPTION(Error, d.attach("no.such.connection"));
         QCOMPARE(d.state(), db::Database::State::Closed);
-        QVERIFY_THROWS_EXCEPTION(db::Error, scratch->session().database("nothing here"));
+        QVERIFY_THROWS_EXCEPTION(Error, scratch->session().database("nothing here"));
         QCOMPARE(&scratch->session().database("data_base"), database);
     }
 

@@ -2,6 +2,7 @@
 #include "connection/U_Datamodule_Library.h"
 #include "db/Error.h"
 #include "db/Query.h"
+#include "errors/ErrorBranch.h"
 #include "errors/U_Erro.h"
 #include "errors/U_ProcessarContabilizacaoInconsistencia.h"
 #include "frame/Application.h"
@@ -23,15 +24,16 @@ class TestErrorDialog : public QObject {
     std::unique_ptr<TApplication> app;
     TDataModule_Library* dm = nullptr;
 
-    db::DatabaseError realError(const QString& sql) {
+    Error realError(const QString& sql) {
         try {
             db::Query q(dm->Database1);
             q.setText(sql);
             q.exec();
-        } catch (const db::DatabaseError& e) {
-            return e;
+        } catch (const Error& e) {
+            if (e.kind() == Error::Kind::Database)
+                return e;
         }
-        qFatal("no error from: %s", qPrintable(sql));
+        qFatal("no database error from: %s", qPrintable(sql));
     }
 
     qint64 count(const QString& table) {
@@ -76,7 +78,7 @@ private slots:
     }
 
     void showsTheDatabaseMessageAndKeepsTheTechnicalText() {
-        const db::DatabaseError error =
+        const Error error =
             realError("insert into KALDO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) values (1, 'Duplicada')");
         // The login may not write companies on PostgreSQL; SQLite has no grants.
         const QString expected = scratch->backend() == test::Backend::Postgres
@@ -93,9 +95,9 @@ private slots:
     }
 
     void secondErrorOverwritesTheFirst() {
-        const db::DatabaseError first =
+        const Error first =
             realError("insert into KALDO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) values (2, 'Duplicada')");
-        const db::DatabaseError second = realError("delete from KALDO_FIS.TABELA_QUE_NAO_EXISTE");
+        const Error second = realError("delete from KALDO_FIS.TABELA_QUE_NAO_EXISTE");
         const QString firstShown = translate(first);
         const QString secondShown = translate(second);
         QVERIFY(!secondShown.isEmpty());
@@ -123,6 +125,24 @@ private slots:
         F_Erro->sMensagemTecnica = "x";
         QCOMPARE(F_Erro->technicalReport().count("\r\n"), 5);
         QVERIFY(F_Erro->technicalReport().startsWith("****** Mensagem Exibida ******\r\n\r\n\r\n"));
+    }
+
+    void postingMarker_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("posting");
+        QTest::newRow("marker") << "ORA-20001: CTB_ONLINE - lançamento rejeitado" << true;
+        QTest::newRow("marker alone") << "CTB_ONLINE" << true;
+        QTest::newRow("marker inside a word") << "xCTB_ONLINEx" << true;
+        QTest::newRow("lower case") << "falha ctb_online no lançamento" << false;
+        QTest::newRow("mixed case") << "Ctb_Online" << false;
+        QTest::newRow("cut short") << "CTB_ONLIN" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+
+    void postingMarker() {
+        QFETCH(QString, message);
+        QFETCH(bool, posting);
+        QCOMPARE(isAccountingPostingError(message), posting);
     }
 
     void markerIsCaseSensitive() {
@@ -167,8 +187,8 @@ private slots:
         bool failed = false;
         try {
             F_Erro->Translate(nullptr, std::runtime_error("ORA-20001: CTB_ONLINE - lançamento rejeitado"));
-        } catch (const db::DatabaseError&) {
-            failed = true;
+        } catch (const Error& e) {
+            failed = e.kind() == Error::Kind::Database;
         }
         if (windowFails)
             scratch->sampleAdminExec(
@@ -193,7 +213,7 @@ private slots:
             text = w->objectName() + ": " + qobject_cast<QMessageBox*>(w)->text();
             w->close();
         });
-        guarded(nullptr, [] { throw db::DatabaseError("ORA-03113: end-of-file on communication channel"); });
+        guarded(nullptr, [] { throw Error::database("ORA-03113: end-of-file on communication channel"); });
         QVERIFY2(text.startsWith("DefaultErrorBox: Unknown database driver"), qPrintable(text));
         app->setOnException(nullptr);
     }

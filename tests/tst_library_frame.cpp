@@ -182,7 +182,8 @@ private slots:
         try {
             EmpresaPadrao();
             QFAIL("the setup did not fail");
-        } catch (const db::DatabaseError& e) {
+        } catch (const Error& e) {
+            QCOMPARE(e.kind(), Error::Kind::Database);
             QVERIFY2(e.message().contains("ORA-01979"), qPrintable(e.message()));
             QVERIFY(!e.message().contains("NOTTHEROLEPASSWORD"));
         }
@@ -199,8 +200,10 @@ private slots:
         try {
             DataHoraServidor();
             QFAIL("logged in with a wrong password");
-        } catch (const db::DatabaseError& e) {
+        } catch (const Error& e) {
+            QCOMPARE(e.kind(), Error::Kind::Database);
             QVERIFY2(!e.message().contains("Wr0ngSecretXYZ"), qPrintable(e.message()));
+            QVERIFY2(!e.nativeText().contains("Wr0ngSecretXYZ"), qPrintable(e.nativeText()));
             QVERIFY(!e.message().isEmpty());
         }
         QCOMPARE(dm.Database1.state(), db::Database::State::Closed);
@@ -244,7 +247,7 @@ private slots:
         nowhere.setDriverName("NONE");
         QCOMPARE(NomeEmpresa(0), QString("<Todas>"));
         QCOMPARE(NomeEmpresa(-3), QString("<Todas>"));
-        QVERIFY_THROWS_EXCEPTION(db::Error, NomeEmpresa(1));
+        QVERIFY_THROWS_EXCEPTION(Error, NomeEmpresa(1));
         QVERIFY(LogotipoEmpresa().isNull()); // never fails
     }
 

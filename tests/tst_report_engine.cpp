@@ -776,6 +776,7 @@ private slots:
             QFAIL("no error");
         } catch (const Error& e) {
             QCOMPARE(e.message(), message);
+            QCOMPARE(e.kind(), Error::Kind::Report);
         }
     }
 

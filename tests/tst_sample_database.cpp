@@ -2,6 +2,7 @@
 #include "db/Database.h"
 #include "db/Dialect.h"
 #include "db/Error.h"
+#include "db/HostFunctions.h"
 #include "db/Query.h"
 #include "db/Session.h"
 #include "frame/InstallationSettings.h"
@@ -189,10 +190,16 @@ private slots:
         QCOMPARE(it->rows, rows);
         const QString count = QStringLiteral("select count(*) from ") + table;
         // The login reads every table but the password hashes, which PostgreSQL keeps from it.
-        if (postgres() && (table == u"KALDO.USUARIO" || table == u"KALDO.PAPEL"))
-            QVERIFY_THROWS_EXCEPTION(db::DatabaseError, single(*database, count));
-        else
+        if (postgres() && (table == u"KALDO.USUARIO" || table == u"KALDO.PAPEL")) {
+            try {
+                single(*database, count);
+                QFAIL("the login reads the password hashes");
+            } catch (const Error& e) {
+                QCOMPARE(e.kind(), Error::Kind::Database);
+            }
+        } else {
             QCOMPARE(single(*database, count).toLongLong(), rows);
+        }
     }
 
     void everyTableIsCounted() { QCOMPARE(counts.size(), qsizetype(30)); }
@@ -251,6 +258,33 @@ private slots:
             QCOMPARE(v.dataType(), FieldType::Float);
             QCOMPARE(v.asFloat(), expected.toDouble());
         }
+    }
+
+    // The sample defines every host function of the library's list, under the name its
+    // dialect spells.
+    void hostFunctionsAreDefined_data() {
+        QTest::addColumn<QString>("name");
+        for (const QLatin1String name : db::kHostFunctionNames)
+            QTest::newRow(name.data()) << QString(name);
+    }
+
+    void hostFunctionsAreDefined() {
+        QFETCH(QString, name);
+        QString spelled = dialect().translate(name);
+        spelled.remove(u'"').remove(QStringLiteral("()"));
+        db::Query q(*database);
+        if (postgres()) {
+            q.setText(QStringLiteral("select count(*) n from pg_proc p join pg_namespace s on s.oid = "
+                                     "p.pronamespace where s.nspname = :esquema and p.proname = :nome"));
+            q.param(QStringLiteral("esquema")).setString(spelled.section(u'.', 0, 0));
+            q.param(QStringLiteral("nome")).setString(spelled.section(u'.', 1));
+        } else {
+            q.setText(
+                QStringLiteral("select count(*) n from pragma_function_list where name = lower(:nome)"));
+            q.param(QStringLiteral("nome")).setString(spelled);
+        }
+        q.open();
+        QVERIFY2(q.field(QStringLiteral("n")).asInteger() >= 1, qPrintable(spelled));
     }
 
     void permittedCompaniesFollowTheLogin() {
@@ -312,7 +346,8 @@ private slots:
         try {
             q.exec();
             QFAIL("the role was enabled with a wrong password");
-        } catch (const db::DatabaseError& e) {
+        } catch (const Error& e) {
+            QCOMPARE(e.kind(), Error::Kind::Database);
             QVERIFY2(e.message().contains(QLatin1String("ORA-01979")), qPrintable(e.message()));
             QVERIFY(!e.message().contains(wrong));
         }
@@ -326,12 +361,14 @@ private slots:
 
     void logonChecksThePassword() {
         const QString wrong = QStringLiteral("NaoEhASenha42");
+        db::Login wrongLogin = login;
+        wrongLogin.password = wrong;
         try {
-            db::openServerConnection(dialect(), QStringLiteral("test.wrong.logon"),
-                                     {login.serverName, login.user, wrong});
+            db::openServerConnection(dialect(), QStringLiteral("test.wrong.logon"), wrongLogin);
             db::closeServerConnection(QStringLiteral("test.wrong.logon"));
             QFAIL("logged on with a wrong password");
-        } catch (const db::DatabaseError& e) {
+        } catch (const Error& e) {
+            QCOMPARE(e.kind(), Error::Kind::Database);
             QVERIFY(!e.message().contains(wrong));
             QVERIFY2(e.message().contains(postgres() ? QLatin1String("password authentication failed")
                                                      : QLatin1String("ORA-01017")),
@@ -340,6 +377,40 @@ private slots:
         QVERIFY(!QSqlDatabase::contains(QStringLiteral("test.wrong.logon")));
         const QVariant user = single(*database, dialect().databaseUser);
         QCOMPARE(user.toString().toUpper(), login.user.toUpper());
+    }
+
+    // SQLite loads the server's functions only from a file named in full; PostgreSQL's are the
+    // server's own, whatever the setting says.
+    void serverFunctionsOnlyFromAFullPath_data() {
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<QString>("sqliteFailure");
+        QTest::newRow("not configured") << QString() << "are not configured";
+        QTest::newRow("bare name") << "libfin081_sample_functions.so"
+                                   << "are missing";
+        QTest::newRow("relative path") << "./libfin081_sample_functions.so"
+                                       << "are missing";
+        QTest::newRow("no such file") << "/nonexistent/libfin081_sample_functions.so"
+                                      << "are missing";
+        QTest::newRow("not an extension") << "/etc/hostname"
+                                          << "Cannot load the server functions";
+    }
+
+    void serverFunctionsOnlyFromAFullPath() {
+        QFETCH(QString, library);
+        QFETCH(QString, sqliteFailure);
+        db::Login configured = login;
+        configured.serverFunctions = library;
+        const QString name = QStringLiteral("test.server.functions");
+        try {
+            db::openServerConnection(dialect(), name, configured);
+            db::closeServerConnection(name);
+            QVERIFY2(postgres(), "SQLite logged on without its server functions");
+        } catch (const Error& e) {
+            QVERIFY2(!postgres(), qPrintable(e.message()));
+            QCOMPARE(e.kind(), Error::Kind::Database);
+            QVERIFY2(e.message().contains(sqliteFailure), qPrintable(e.message()));
+        }
+        QVERIFY(!QSqlDatabase::contains(name));
     }
 
     void serverClockFollowsItsOffset() {
@@ -423,7 +494,8 @@ private slots:
         try {
             q.exec();
             QFAIL("no error");
-        } catch (const db::DatabaseError& e) {
+        } catch (const Error& e) {
+            QCOMPARE(e.kind(), Error::Kind::Database);
             QVERIFY2(e.message().contains(text), qPrintable(e.message()));
         }
     }

@@ -1,7 +1,9 @@
 -- Server objects of the sample host database on PostgreSQL, run after its tables exist.
--- Oracle packages are flattened to schema.package__function. Every function answers as its
--- SQLite twin in db/SqliteServerFunctions.cpp does. Keys arrive as numeric (the library
--- binds numbers as floating point) and are cast to integer so that the indexes serve.
+-- The host's functions (the list of db/HostFunctions.h) are named as the PostgreSQL dialect
+-- spells them: Oracle packages flattened to schema.package__function, the server's built-ins
+-- in kaldo; tst_sample_database checks that each one exists. Every function answers as its
+-- SQLite twin in host/sample/sqlite/ServerFunctions.cpp does. Keys arrive as numeric (the
+-- library binds numbers as floating point) and are cast to integer so that the indexes serve.
 
 -- Oracle's one-row table.
 create or replace view public.dual as select cast('X' as varchar(1)) as dummy;
@@ -13,7 +15,7 @@ create view kaldo.empresas_permitidas as
     from kaldo.usuario_empresa ue
    where ue.usuario = upper(cast(session_user as text));
 
--- Session: current company, national-language parameters, role, server time.
+-- Session: current company, national-language parameters, role, server time, login.
 
 create function kaldo.pkg_kaldo__set_empresa(p_empresa numeric) returns void
 language plpgsql as $$
@@ -37,6 +39,12 @@ create function kaldo.sysdate() returns timestamp(0)
 language sql volatile as $$
   select date_trunc('second', cast(clock_timestamp() as timestamp))
          + make_interval(secs => coalesce((select r.deslocamento_segundos from kaldo.relogio_servidor r limit 1), 0))
+$$;
+
+-- Oracle's USER: the login, whatever role the session has enabled.
+create function kaldo.user() returns varchar
+language sql stable as $$
+  select cast(session_user as varchar(30))
 $$;
 
 -- Reads the role's password hash with the owner's rights: users cannot read kaldo.papel.

@@ -24,7 +24,7 @@ public:
         if (PQstatus(conn_) != CONNECTION_OK) {
             const QString message = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
             PQfinish(conn_);
-            throw db::DatabaseError(message);
+            throw Error::database(message, {}, message);
         }
         exec("set client_encoding = 'UTF8'; set client_min_messages = warning");
     }
@@ -37,8 +37,10 @@ public:
     [[noreturn]] void fail(PGresult* result = nullptr) const {
         const QString message =
             QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(conn_)).trimmed();
+        const QString code =
+            result ? QString::fromLatin1(PQresultErrorField(result, PG_DIAG_SQLSTATE)) : QString();
         PQclear(result);
-        throw db::DatabaseError(message);
+        throw Error::database(message, code, message);
     }
 
     void check(PGresult* result) const {
@@ -154,16 +156,17 @@ private:
             PQputCopyEnd(conn, nullptr) != 1)
             db_.fail();
         bool failed = false;
-        QString message;
+        QString message, code;
         while ((r = PQgetResult(conn)) != nullptr) {
             if (PQresultStatus(r) != PGRES_COMMAND_OK && !failed) {
                 failed = true;
                 message = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+                code = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
             }
             PQclear(r);
         }
         if (failed)
-            throw db::DatabaseError(message);
+            throw Error::database(message, code, message);
         data.clear();
     }
 
@@ -194,8 +197,8 @@ end $$)");
             db.exec("select pg_temp.fin081_prepara_papeis($1, $2)", credentials.user.toUtf8(),
                     credentials.password.toUtf8());
             return;
-        } catch (const db::DatabaseError&) {
-            if (attempt == 10)
+        } catch (const Error& e) {
+            if (e.kind() != Error::Kind::Database || attempt == 10)
                 throw;
             QThread::msleep(20 * attempt);
         }
@@ -205,14 +208,14 @@ end $$)");
 QByteArray serverObjects() {
     QFile file(QStringLiteral(":/fin081/sample/PostgresFunctions.sql"));
     if (!file.open(QIODevice::ReadOnly))
-        throw db::Error(QStringLiteral("The PostgreSQL functions of the sample are missing from the build"));
+        throw Error(QStringLiteral("The PostgreSQL functions of the sample are missing from the build"));
     return file.readAll();
 }
 } // namespace
 
 QList<RowCount> createPostgres(const QString& conninfo, Scale scale, const Credentials& credentials) {
     if (credentials.user.isEmpty())
-        throw db::Error(QStringLiteral("The sample database needs a login name"));
+        throw Error(QStringLiteral("The sample database needs a login name"));
     Connection db(conninfo);
     prepareRoles(db, credentials);
 

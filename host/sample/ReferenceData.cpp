@@ -55,7 +55,7 @@ const ErrorMessage kErrorMessages[] = {
 
 void writeUsers(RowSink& out, const Credentials& credentials) {
     if (credentials.user.isEmpty())
-        throw db::Error(QStringLiteral("The sample database needs a login name"));
+        throw Error(QStringLiteral("The sample database needs a login name"));
     const QString login = credentials.user.toUpper();
     const QString salt = newSalt();
     out.row(schema::table("KALDO.USUARIO"),

@@ -27,7 +27,7 @@ struct RowCount {
 //   "sqlite:PATH"   a folder with main.db and one file per schema
 //   a PostgreSQL URL or conninfo of a superuser connection to an existing database:
 //                   schemas, the role KALDO_USER, the login role, functions and data
-// Throws fin081::db::Error on failure. Returns the row count of every table, in
+// Throws fin081::Error on failure. Returns the row count of every table, in
 // schema and table order.
 QList<RowCount> create(const QString& target, Scale scale, const Credentials& credentials);
 

@@ -229,7 +229,7 @@ const Table& table(const QString& qualifiedName) {
     for (const Table& t : tables())
         if (t.qualifiedName().compare(qualifiedName, Qt::CaseInsensitive) == 0)
             return t;
-    throw db::Error(QStringLiteral("No sample table %1").arg(qualifiedName));
+    throw Error(QStringLiteral("No sample table %1").arg(qualifiedName));
 }
 
 QString typeName(const Column& column, Backend backend) {

@@ -37,7 +37,7 @@ enum class Backend { Sqlite, Postgres };
 
 // Every table, schemas in the order of schemaNames(), tables in creation order.
 const std::vector<Table>& tables();
-// The table "SCHEMA.NAME"; throws fin081::db::Error when there is none.
+// The table "SCHEMA.NAME"; throws fin081::Error when there is none.
 const Table& table(const QString& qualifiedName);
 
 // Column type as the backend's DDL spells it.

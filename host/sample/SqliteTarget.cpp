@@ -1,9 +1,10 @@
 // The sample database as SQLite files, written in one transaction with prepared statements.
 #include "host/sample/Targets.h"
 
+#include "db/DriverError.h"
+#include "db/SqliteServer.h"
 #include "host/sample/SampleData.h"
 #include "host/sample/Schema.h"
-#include "db/SqliteServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,9 +22,9 @@ public:
     explicit Handle(const QString& file) {
         if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db_,
                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-            const QString message = QString::fromUtf8(sqlite3_errmsg(db_));
+            const Error error = db::errorOf(db_);
             sqlite3_close(db_);
-            throw db::DatabaseError(message);
+            throw error;
         }
     }
     ~Handle() { sqlite3_close(db_); }
@@ -32,7 +33,7 @@ public:
 
     sqlite3* get() const { return db_; }
 
-    [[noreturn]] void fail() const { throw db::DatabaseError(QString::fromUtf8(sqlite3_errmsg(db_))); }
+    [[noreturn]] void fail() const { throw db::errorOf(db_); }
 
     void exec(const QString& sql) const {
         if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -141,7 +142,7 @@ void removeOldFiles(const QDir& dir) {
 QList<RowCount> createSqlite(const QString& folder, Scale scale, const Credentials& credentials) {
     QDir dir(folder);
     if (!dir.mkpath(QStringLiteral(".")))
-        throw db::Error(QStringLiteral("Cannot create the folder %1").arg(folder));
+        throw Error(QStringLiteral("Cannot create the folder %1").arg(folder));
     removeOldFiles(dir);
 
     const QString main = dir.filePath(QStringLiteral("main.db"));

@@ -312,7 +312,7 @@ void writeTinyData(RowSink& sink) {
     for (const TinyRow& r : tinyRows()) {
         const Table& t = schema::table(QString::fromLatin1(r.table));
         if (r.values.size() != t.columns.size())
-            throw db::Error(
+            throw Error(
                 QStringLiteral("Tiny row of %1 has %2 values").arg(t.qualifiedName()).arg(r.values.size()));
         sink.row(t, r.values.data(), r.values.size());
     }

@@ -49,10 +49,10 @@ public:
     // Rows are written positionally, so a row of the wrong width is a bug of its writer.
     void row(const Table& table, std::initializer_list<V> values) {
         if (values.size() != table.columns.size())
-            throw db::Error(QStringLiteral("%1 values for the %2 columns of %3")
-                                .arg(values.size())
-                                .arg(table.columns.size())
-                                .arg(table.qualifiedName()));
+            throw Error(QStringLiteral("%1 values for the %2 columns of %3")
+                            .arg(values.size())
+                            .arg(table.columns.size())
+                            .arg(table.qualifiedName()));
         row(table, values.begin(), values.size());
     }
 };

@@ -1,7 +1,7 @@
 #include "support/TestBackend.h"
 
 #include "db/Dialect.h"
-#include "db/Error.h"
+#include "db/DriverError.h"
 #include "frame/InstallationSettings.h"
 
 #include <QCoreApplication>
@@ -42,7 +42,7 @@ QString randomSecret() {
 void runAdmin(const QString& connection, const QString& sql) {
     QSqlQuery q(QSqlDatabase::database(connection, false));
     if (!q.exec(sql))
-        throw db::DatabaseError(q.lastError().text());
+        throw db::errorOf(q.lastError());
 }
 } // namespace
 
@@ -82,13 +82,13 @@ std::unique_ptr<ScratchDatabase> ScratchDatabase::create(QString* whyNot) {
     const QString user = conninfoValue(s->pgAdmin_, QStringLiteral("user"));
     const QString bootstrap = s->adminConnection_ + QStringLiteral(".bootstrap");
     try {
-        db::openServerConnection(db::Dialect::postgresql(), bootstrap, {s->pgAdmin_, user, {}});
+        db::openServerConnection(db::Dialect::postgresql(), bootstrap, {s->pgAdmin_, user, {}, {}});
         runAdmin(bootstrap, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(s->pgDatabase_));
         runAdmin(bootstrap, QStringLiteral("CREATE DATABASE %1").arg(s->pgDatabase_));
         db::closeServerConnection(bootstrap);
         db::openServerConnection(db::Dialect::postgresql(), s->adminConnection_,
-                                 {withDatabase(s->pgAdmin_, s->pgDatabase_), user, {}});
-    } catch (const db::Error& e) {
+                                 {withDatabase(s->pgAdmin_, s->pgDatabase_), user, {}, {}});
+    } catch (const Error& e) {
         if (QSqlDatabase::contains(bootstrap))
             db::closeServerConnection(bootstrap);
         *whyNot = QStringLiteral("PostgreSQL not reachable: %1").arg(e.message());
@@ -109,11 +109,11 @@ ScratchDatabase::~ScratchDatabase() {
         const QString bootstrap = adminConnection_ + QStringLiteral(".drop");
         try {
             db::openServerConnection(db::Dialect::postgresql(), bootstrap,
-                                     {pgAdmin_, conninfoValue(pgAdmin_, QStringLiteral("user")), {}});
+                                     {pgAdmin_, conninfoValue(pgAdmin_, QStringLiteral("user")), {}, {}});
             runAdmin(bootstrap, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pgDatabase_));
             runAdmin(bootstrap, QStringLiteral("DROP ROLE IF EXISTS kaldo_%1").arg(pgDatabase_));
             db::closeServerConnection(bootstrap);
-        } catch (const db::Error& e) {
+        } catch (const Error& e) {
             qWarning("could not drop %s: %s", qPrintable(pgDatabase_), qPrintable(e.message()));
         }
     }
@@ -139,6 +139,10 @@ QString ScratchDatabase::sampleTarget() const {
     return withDatabase(pgAdmin_, pgDatabase_);
 }
 
+QString ScratchDatabase::serverFunctions() {
+    return QStringLiteral(FIN081_SAMPLE_FUNCTIONS);
+}
+
 QString ScratchDatabase::serverName() const {
     if (backend_ == Backend::Sqlite)
         return dir_->filePath(QStringLiteral("sample"));
@@ -152,11 +156,15 @@ db::Login ScratchDatabase::createSample(sample::Scale scale) {
         backend_ == Backend::Postgres ? QStringLiteral("kaldo_") + pgDatabase_ : QStringLiteral("KALDO"),
         randomSecret(), randomSecret()};
     sample::create(sampleTarget(), scale, credentials);
-    fin081::InstallationSettings settings{
-        backend_ == Backend::Postgres ? QStringLiteral("POSTGRESQL") : QStringLiteral("SQLITE"), serverName(),
-        credentials.user, credentials.password, credentials.rolePassword};
+    fin081::InstallationSettings settings{backend_ == Backend::Postgres ? QStringLiteral("POSTGRESQL")
+                                                                        : QStringLiteral("SQLITE"),
+                                          serverName(),
+                                          credentials.user,
+                                          credentials.password,
+                                          credentials.rolePassword,
+                                          serverFunctions()};
     settings.save();
-    const db::Login login{serverName(), credentials.user, credentials.password};
+    const db::Login login{serverName(), credentials.user, credentials.password, serverFunctions()};
     // SQLite knows no grants: any connection to the sample may do what its administrator does.
     sampleAdmin_ = backend_ == Backend::Postgres ? adminConnection_ : openHostConnection(login);
     return login;

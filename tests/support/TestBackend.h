@@ -43,6 +43,8 @@ public:
     QString sampleTarget() const;
     // The server name an application login uses.
     QString serverName() const;
+    // The sample's SQLite extension in the build tree.
+    static QString serverFunctions();
 
     // Creates the tiny sample in it and returns the application login; the login also
     // goes into a private settings file that FIN081_SETTINGS points at.

@@ -1,18 +1,24 @@
-// The host's server functions on SQLite, registered on each connection. They answer as the
-// PostgreSQL functions of host/sample/PostgresFunctions.sql do, reading the same tables.
-// Errors carry Oracle's texts, since the library shows and matches those.
-#include "db/SqliteServer.h"
+// The sample's SQLite extension: the host's server functions, defined on each connection that
+// loads it, as a server carries its packages. They answer as the PostgreSQL functions of
+// host/sample/PostgresFunctions.sql do, reading the same tables. Errors carry Oracle's texts,
+// since the library shows and matches those.
+//
+// It calls SQLite directly rather than through the table of routines handed to the entry
+// point: it shares the process's one libsqlite3 with the connection that loads it.
+#include "db/HostFunctions.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QString>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <optional>
 #include <sqlite3.h>
+#include <string_view>
 #include <unordered_map>
 
-namespace fin081::db::sqlite {
+namespace fin081::sample::sqlite {
 
 namespace {
 // What an Oracle session would hold, one per connection, and the statements its functions
@@ -318,29 +324,55 @@ void reimbursedAmount(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         argc, argv);
 }
 
-struct Function {
-    const char* name;
+using Call = void (*)(sqlite3_context*, int, sqlite3_value**);
+
+struct Definition {
     int arguments;
-    void (*call)(sqlite3_context*, int, sqlite3_value**);
+    Call call;
     bool sideEffects; // kept out of views and triggers
 };
 
-const Function kFunctions[] = {
-    {"KALDO.LOGON", 2, &logon, true},
-    {"KALDO.SET_ROLE", 2, &setRole, true},
-    {"KALDO.USER", 0, &user, false},
-    {"KALDO.SYSDATE", 0, &sysdate, false},
-    {"KALDO.SET_NLS_PARAMETERS", 0, &setNlsParameters, true},
-    {"KALDO.PKG_KALDO.SET_EMPRESA", 1, &setCompany, true},
-    {"KALDO.PKG_KALDO.GET_EMPRESA", 0, &getCompany, false},
-    {"KALDO.PKG_ERRO.MENSAGEM_ERRO", 1, &errorMessage, false},
-    {"KALDO.PKG_ERRO.TESTA_ERRO", 1, &testError, true},
-    {"KALDO_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA", 0, &recordInconsistencies, true},
-    {"KALDO_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA", 0, &resetInconsistencies, true},
-    {"KALDO_FIN.VALOR_INDICE", 2, &indexValue, false},
-    {"KALDO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO", 2, &openAmount, false},
-    {"KALDO_FIN.PKG_TITULO_PAGAR.VALORCOMPENSACAOADIANTAMENTO", 2, &compensatedAmount, false},
-    {"KALDO_FIN.PKG_ADIANTAMENTO_FORNECEDOR.VALOR_RESSARCIMENTO", 2, &reimbursedAmount, false},
+using db::HostFunction;
+
+// The host's functions, named by the one list of db/HostFunctions.h.
+struct HostDefinition {
+    HostFunction function;
+    Definition definition;
+};
+
+constexpr HostDefinition kHostFunctions[] = {
+    {HostFunction::SetCompany, {1, &setCompany, true}},
+    {HostFunction::GetCompany, {0, &getCompany, false}},
+    {HostFunction::SetNlsParameters, {0, &setNlsParameters, true}},
+    {HostFunction::ErrorMessage, {1, &errorMessage, false}},
+    {HostFunction::RecordInconsistencies, {0, &recordInconsistencies, true}},
+    {HostFunction::ResetInconsistencies, {0, &resetInconsistencies, true}},
+    {HostFunction::IndexValue, {2, &indexValue, false}},
+    {HostFunction::OpenAmount, {2, &openAmount, false}},
+    {HostFunction::CompensatedAmount, {2, &compensatedAmount, false}},
+    {HostFunction::ReimbursedAmount, {2, &reimbursedAmount, false}},
+    {HostFunction::ServerTime, {0, &sysdate, false}},
+    {HostFunction::User, {0, &user, false}},
+};
+
+constexpr bool inListOrder() {
+    for (std::size_t i = 0; i < std::size(kHostFunctions); ++i)
+        if (kHostFunctions[i].function != static_cast<HostFunction>(i))
+            return false;
+    return std::size(kHostFunctions) == db::kHostFunctionNames.size();
+}
+static_assert(inListOrder(), "every host function is defined once, in the order of the list");
+
+// The sample's own: stand-ins for the server's logon and SET ROLE, and a raiser for tests.
+struct SampleDefinition {
+    const char* name;
+    Definition definition;
+};
+
+const SampleDefinition kSampleFunctions[] = {
+    {"KALDO.LOGON", {2, &logon, true}},
+    {"KALDO.SET_ROLE", {2, &setRole, true}},
+    {"KALDO.PKG_ERRO.TESTA_ERRO", {1, &testError, true}},
 };
 
 // Prepared statements must go before the connection closes: SQLite refuses to close (or
@@ -350,19 +382,39 @@ int onTrace(unsigned event, void* state, void*, void*) {
         static_cast<SessionState*>(state)->finalizeStatements();
     return 0;
 }
+
+// Each registration holds a reference to the connection's state; SQLite releases it when the
+// connection closes or the function is registered again.
+int define(sqlite3* handle, const QByteArray& name, const Definition& d, const StateRef& state) {
+    const int flags = SQLITE_UTF8 | (d.sideEffects ? SQLITE_DIRECTONLY : SQLITE_INNOCUOUS);
+    return sqlite3_create_function_v2(handle, name.constData(), d.arguments, flags, new StateRef(state),
+                                      d.call, nullptr, nullptr, &releaseState);
+}
 } // namespace
 
-void registerServerFunctions(sqlite3* handle) {
+} // namespace fin081::sample::sqlite
+
+// Called by sqlite3_load_extension on the connection that loads the extension.
+extern "C" __attribute__((visibility("default"))) int
+fin081_sample_functions_init(sqlite3* handle, char** errorMessage, const sqlite3_api_routines*) {
+    using namespace fin081::sample::sqlite;
+    static_assert(std::string_view(fin081::db::kSqliteFunctionsEntryPoint) == "fin081_sample_functions_init");
     const auto state = std::make_shared<SessionState>();
-    for (const Function& f : kFunctions) {
-        // Each registration holds a reference; SQLite releases it when the connection closes
-        // or the function is registered again.
-        const int flags = SQLITE_UTF8 | (f.sideEffects ? SQLITE_DIRECTONLY : SQLITE_INNOCUOUS);
-        sqlite3_create_function_v2(handle, f.name, f.arguments, flags, new StateRef(state), f.call, nullptr,
-                                   nullptr, &releaseState);
+    int rc = SQLITE_OK;
+    for (const HostDefinition& f : kHostFunctions) {
+        const QByteArray name =
+            fin081::db::qualifiedFunctionName(fin081::db::hostFunctionName(f.function)).toUtf8();
+        if (rc == SQLITE_OK)
+            rc = define(handle, name, f.definition, state);
+    }
+    for (const SampleDefinition& f : kSampleFunctions)
+        if (rc == SQLITE_OK)
+            rc = define(handle, QByteArray(f.name), f.definition, state);
+    if (rc != SQLITE_OK) {
+        *errorMessage = sqlite3_mprintf("%s", sqlite3_errmsg(handle));
+        return rc;
     }
     // The connection's one trace hook belongs to the server functions.
     sqlite3_trace_v2(handle, SQLITE_TRACE_CLOSE, &onTrace, state.get());
+    return SQLITE_OK;
 }
-
-} // namespace fin081::db::sqlite

@@ -1,0 +1,19 @@
+#include "db/DriverError.h"
+
+#include <QSqlError>
+#include <sqlite3.h>
+
+namespace fin081::db {
+
+Error errorOf(const QSqlError& error) {
+    const QString server = error.databaseText().trimmed();
+    return Error::database(server.isEmpty() ? error.text() : server, error.nativeErrorCode(),
+                           server.isEmpty() ? error.driverText() : error.databaseText());
+}
+
+Error errorOf(sqlite3* handle) {
+    const QString text = QString::fromUtf8(sqlite3_errmsg(handle));
+    return Error::database(text, QString::number(sqlite3_extended_errcode(handle)), text);
+}
+
+} // namespace fin081::db
