@@ -2,7 +2,9 @@
 
 #include "db/Error.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
+#include <utility>
 
 namespace fin081 {
 
@@ -25,6 +27,7 @@ TApplication::TApplication() {
 }
 
 TApplication::~TApplication() {
+    removeTranslators();
     delete handle_.data(); // takes every window it still owns with it
     if (current == this)
         current = nullptr;
@@ -32,6 +35,24 @@ TApplication::~TApplication() {
 
 TApplication* TApplication::instance() {
     return current;
+}
+
+void TApplication::installTranslator(QTranslator* translator) {
+    if (!QCoreApplication::installTranslator(translator) || !current)
+        return;
+    current->translators_.append(translator);
+}
+
+void TApplication::removeTranslator(QTranslator* translator) {
+    QCoreApplication::removeTranslator(translator);
+    if (current)
+        current->translators_.removeAll(translator);
+}
+
+void TApplication::removeTranslators() {
+    for (const QPointer<QTranslator>& t : std::exchange(translators_, {}))
+        if (t)
+            QCoreApplication::removeTranslator(t);
 }
 
 QWidget* TApplication::handle() {

@@ -4,7 +4,9 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QList>
 #include <QString>
+#include <QTranslator>
 #include <QWidget>
 #include <exception>
 #include <functional>
@@ -59,12 +61,19 @@ public:
     // The default error box.
     void showException(const QString& text);
 
+    // Translators the library puts on the (possibly the host's) application object go through
+    // here, so that exit and unload can take every one off again.
+    static void installTranslator(QTranslator* translator);
+    static void removeTranslator(QTranslator* translator);
+    void removeTranslators();
+
     // How the library writes and reads dates with its own formatting settings.
     const QString& shortDateFormat() const { return shortDateFormat_; }
     void setShortDateFormat(const QString& format) { shortDateFormat_ = format; }
 
 private:
     QPointer<QWidget> handle_;
+    QList<QPointer<QTranslator>> translators_;
     ExceptionHandler onException_;
     QString shortDateFormat_ = db::kShortDateFormat;
 };
