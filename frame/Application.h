@@ -2,9 +2,9 @@
 
 #include "db/Types.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QList>
 #include <QString>
 #include <QTranslator>
 #include <QWidget>

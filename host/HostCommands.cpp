@@ -3,18 +3,19 @@
 #include "db/Database.h"
 #include "db/Dialect.h"
 #include "db/Error.h"
-#include "frame/InstallationSettings.h"
 #include "db/Query.h"
 #include "db/ServerConnection.h"
 #include "db/Session.h"
 #include "db/SessionSetup.h"
 #include "fin081.h"
+#include "frame/InstallationSettings.h"
 #include "host/sample/SampleDatabase.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTimer>
@@ -52,6 +53,21 @@ QString randomSecret(int length) {
 
 bool isSqlite(const QString& url) {
     return url.startsWith(QStringLiteral("sqlite:"));
+}
+
+// The forms --db accepts; anything else would be tried as PostgreSQL and fail obscurely.
+// Only the scheme is repeated: the rest may hold a password.
+void checkDatabaseUrl(const QString& url) {
+    const qsizetype scheme = url.indexOf(QStringLiteral("://"));
+    const bool postgresUrl =
+        url.startsWith(QStringLiteral("postgresql://")) || url.startsWith(QStringLiteral("postgres://"));
+    const bool keywords = scheme < 0 && url.contains(u'=');
+    if (isSqlite(url) || postgresUrl || keywords)
+        return;
+    throw db::Error(
+        QStringLiteral("Unknown kind of database '%1': use sqlite:PATH, postgresql://[USER@]HOST[:PORT]/DB "
+                       "or PostgreSQL keywords such as \"host=H dbname=DB\"")
+            .arg(scheme > 0 ? url.left(scheme) : QStringLiteral("?")));
 }
 
 // Where the application logs in: the same server without the administrator's login.
@@ -106,6 +122,7 @@ QString defaultSampleUrl() {
 
 int createSample(const QString& urlOption, const QString& scaleName) {
     const QString url = urlOption.isEmpty() ? defaultSampleUrl() : urlOption;
+    checkDatabaseUrl(url);
     sample::Scale scale;
     if (scaleName == u"tiny")
         scale = sample::Scale::Tiny;
@@ -148,8 +165,14 @@ int createSample(const QString& urlOption, const QString& scaleName) {
 }
 
 int runReport(const RunOptions& options) {
+    // Nobody could close a modal window drawn where no one sees it.
+    if (QGuiApplication::platformName() == u"offscreen" && options.screenshot.isEmpty())
+        throw db::Error(
+            QStringLiteral("There is no display (offscreen platform): nobody could close the report "
+                           "window. Pass --screenshot FILE to draw it into a picture and close it."));
     fin081::InstallationSettings settings = fin081::InstallationSettings::load();
     if (!options.database.isEmpty()) {
+        checkDatabaseUrl(options.database);
         settings.driverName =
             isSqlite(options.database) ? QStringLiteral("SQLITE") : QStringLiteral("POSTGRESQL");
         settings.serverName = serverNameOf(options.database);

@@ -13,11 +13,16 @@ expect() { # expected-text command...
   fi
 }
 export FIN081_SETTINGS=$(mktemp -d)/installation.ini
-expect "Sample database not found" "$host" run --db sqlite:/nonexistent/fin081
-expect "No host database configured" "$host" run
+shot="--screenshot=$(dirname "$FIN081_SETTINGS")/report.png"
+expect "Sample database not found" "$host" run "$shot" --db sqlite:/nonexistent/fin081
+expect "No host database configured" "$host" run "$shot"
 dir=$(mktemp -d)
 "$host" sample --scale tiny --db "sqlite:$dir/sample" >/dev/null || { echo "FAIL: sample"; exit 1; }
-expect "Cannot load the library" "$host" run --library /nonexistent/libfin081.so
+expect "Cannot load the library" "$host" run "$shot" --library /nonexistent/libfin081.so
 expect "Unknown scale" "$host" sample --scale huge --db "sqlite:$dir/other"
+expect "Unknown kind of database 'mysql'" "$host" sample --scale tiny --db "mysql://root:secret@localhost/x"
+expect "use sqlite:PATH" "$host" run "$shot" --db "mysql://root:secret@localhost/x"
+if "$host" run "$shot" --db mysql://root:secret@localhost/x 2>&1 | grep -q secret; then echo "FAIL: password shown"; fail=1; fi
+QT_QPA_PLATFORM=offscreen expect "Pass --screenshot FILE" "$host" run --db "sqlite:$dir/sample"
 rm -rf "$dir" "$(dirname "$FIN081_SETTINGS")"
 exit $fail

@@ -1,16 +1,16 @@
 // The library frame on a real database: the parameter hand-off, DBSync, the data module's
 // session setup and the shared routines.
-#include "support/ModalAnswer.h"
-#include "support/TestBackend.h"
 #include "connection/SharedRoutines.h"
 #include "connection/U_Datamodule_Library.h"
 #include "db/Database.h"
 #include "db/Error.h"
 #include "db/Query.h"
 #include "db/Session.h"
-#include "frame/Application.h"
 #include "errors/U_Erro.h"
+#include "frame/Application.h"
 #include "library/Lifecycle.h"
+#include "support/ModalAnswer.h"
+#include "support/TestBackend.h"
 #include "windows/C_Print_Form5.h"
 
 #include <QDir>
@@ -174,8 +174,8 @@ private slots:
         writeRows({{"*BDE*LANGUAGE", "2"}});
         lifecycle::dbSync(hostConnection);
         // A report-parameter window left open, its message boxes in Spanish.
-        auto* window = TApplication::instance()->createForm<TF_Print_Form5>(
-            &DataModule_Library->siLangDispatcher_Main);
+        auto* window =
+            TApplication::instance()->createForm<TF_Print_Form5>(&DataModule_Library->siLangDispatcher_Main);
         window->show();
         QCOMPARE(QCoreApplication::translate("QLineEdit", "&Copy"), QString("&Copiar"));
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Cancelar"));
@@ -304,6 +304,8 @@ private slots:
         QVERIFY(BuscaDescricao(table, "RAZAO_SOCIAL", "CODIGO_FORNECEDOR", "UF = 'SP'", 103.0).isNull());
         QVERIFY(BuscaDescricao(table, "RAZAO_SOCIAL", "CODIGO_FORNECEDOR", "", 5555.0).isNull());
         QVERIFY(BuscaDescricao(table, "NOME_FANTASIA", "CODIGO_FORNECEDOR", "", QVariant()).isNull());
+        // A cleared code field: an empty text finds nothing, as NULL does.
+        QVERIFY(BuscaDescricao(table, "RAZAO_SOCIAL", "CODIGO_FORNECEDOR", "", QString("")).isNull());
         dm.Database1.close();
     }
 
