@@ -77,17 +77,20 @@ void TApplication::handleException(QObject* sender, std::exception_ptr error) {
             onException_(sender, e);
         } catch (const SilentAbort&) {
         } catch (const std::exception& inner) {
-            showException(errorText(inner));
+            // The user still learns what failed; how the handler failed goes to the details.
+            showException(errorText(e), tr("Erro original:\r\n%1\r\n\r\nErro ao tratar o erro:\r\n%2")
+                                            .arg(errorText(e), errorText(inner)));
         } catch (...) {
-            showException(tr("Erro desconhecido"));
+            showException(errorText(e));
         }
     } catch (...) {
         showException(tr("Erro desconhecido"));
     }
 }
 
-void TApplication::showException(const QString& text) {
+void TApplication::showException(const QString& text, const QString& details) {
     QMessageBox box(QMessageBox::Critical, tr("Erro"), text, QMessageBox::Ok);
+    box.setDetailedText(details);
     box.setObjectName(QStringLiteral("DefaultErrorBox"));
     box.exec();
 }

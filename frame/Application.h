@@ -58,8 +58,8 @@ public:
     // ends in the default error box too.
     void handleException(QObject* sender, std::exception_ptr error);
 
-    // The default error box.
-    void showException(const QString& text);
+    // The default error box; details, when given, behind its "Show Details..." button.
+    void showException(const QString& text, const QString& details = {});
 
     // Translators the library puts on the (possibly the host's) application object go through
     // here, so that exit and unload can take every one off again.

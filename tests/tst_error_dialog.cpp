@@ -191,13 +191,17 @@ private slots:
         app->setOnException([](QObject* sender, const std::exception& e) { F_Erro->Translate(sender, e); });
         dm->Database1.close();
         dm->Database1.setDriverName("NONE"); // the database is out of reach now
-        QString text;
+        QString text, details;
         test::ModalAnswer answer([&](QWidget* w) {
             text = w->objectName() + ": " + qobject_cast<QMessageBox*>(w)->text();
+            details = qobject_cast<QMessageBox*>(w)->detailedText();
             w->close();
         });
         guarded(nullptr, [] { throw db::DatabaseError("ORA-03113: end-of-file on communication channel"); });
-        QVERIFY2(text.startsWith("DefaultErrorBox: Unknown database driver"), qPrintable(text));
+        // The user sees what failed; the details hold both texts.
+        QCOMPARE(text, QString("DefaultErrorBox: ORA-03113: end-of-file on communication channel"));
+        QVERIFY2(details.contains("ORA-03113: end-of-file on communication channel"), qPrintable(details));
+        QVERIFY2(details.contains("Unknown database driver"), qPrintable(details));
         app->setOnException(nullptr);
     }
 };
