@@ -1,12 +1,12 @@
 // The error dialog against real errors of the sample database.
-#include "support/ModalAnswer.h"
-#include "support/TestBackend.h"
 #include "connection/U_Datamodule_Library.h"
 #include "db/Error.h"
 #include "db/Query.h"
 #include "errors/U_Erro.h"
 #include "errors/U_ProcessarContabilizacaoInconsistencia.h"
 #include "frame/Application.h"
+#include "support/ModalAnswer.h"
+#include "support/TestBackend.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -141,15 +141,36 @@ private slots:
         QTest::addColumn<bool>("recorded");
         QTest::addColumn<bool>("windowFails");
         QTest::addColumn<bool>("shown");
-        QTest::newRow("rows recorded") << true << false << true;
-        QTest::newRow("nothing recorded") << false << false << false;
-        QTest::newRow("window fails") << true << true << false;
+        QTest::addColumn<bool>("resetFails");
+        QTest::newRow("rows recorded") << true << false << true << false;
+        QTest::newRow("nothing recorded") << false << false << false << false;
+        QTest::newRow("window fails") << true << true << false << false;
+        QTest::newRow("window and reset fail") << true << true << false << true;
+    }
+
+    // The reset statement refused by the server, as a trigger of the administrator's.
+    void refuseReset(bool refuse) {
+        const bool postgres = scratch->backend() == test::Backend::Postgres;
+        if (refuse && postgres) {
+            admin("create function kaldo_fis.recusa_zerar() returns trigger language plpgsql as "
+                  "$$ begin raise exception 'zerar recusado'; end $$");
+            admin("create trigger recusa_zerar before delete on kaldo_fis.inconsistencia_pendente "
+                  "for each statement execute function kaldo_fis.recusa_zerar()");
+        } else if (refuse) {
+            admin("create trigger KALDO_FIS.recusa_zerar before delete on INCONSISTENCIA_CONTABILIZACAO "
+                  "begin select raise(abort, 'zerar recusado'); end");
+        } else if (postgres) {
+            admin("drop function kaldo_fis.recusa_zerar() cascade");
+        } else {
+            admin("drop trigger KALDO_FIS.recusa_zerar");
+        }
     }
 
     void postingErrorListsInconsistencies() {
         QFETCH(bool, recorded);
         QFETCH(bool, windowFails);
         QFETCH(bool, shown);
+        QFETCH(bool, resetFails);
         if (recorded && count("KALDO_FIS.INCONSISTENCIA_PENDENTE") == 0)
             admin("insert into KALDO_FIS.INCONSISTENCIA_PENDENTE (ID_INCONSISTENCIA_PENDENTE, "
                   "CODIGO_EMPRESA, DATA,"
@@ -168,12 +189,20 @@ private slots:
                 rows = F_ProcessarContabilizacaoInconsistencia->Q_Inconsistencia.recordCount();
             w->close();
         });
+        const QString technicalBefore = F_Erro->sMensagemTecnica;
+        const QString memoBefore = F_Erro->Memo1->toPlainText();
+        if (resetFails)
+            refuseReset(true);
         bool failed = false;
+        QString failure;
         try {
             F_Erro->Translate(nullptr, std::runtime_error("ORA-20001: CTB_ONLINE - lançamento rejeitado"));
-        } catch (const db::DatabaseError&) {
+        } catch (const std::exception& e) {
             failed = true;
+            failure = errorText(e);
         }
+        if (resetFails)
+            refuseReset(false);
         if (windowFails)
             admin("alter table KALDO_FIS.EMPRESA rename column RAZAO_SOCIAL_X to RAZAO_SOCIAL");
         QCOMPARE(failed, windowFails);
@@ -182,9 +211,44 @@ private slots:
             QCOMPARE(rows, pending);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(F_ProcessarContabilizacaoInconsistencia.isNull());
+        // The dialog's own texts are not touched by this branch.
+        QCOMPARE(F_Erro->sMensagemTecnica, technicalBefore);
+        QCOMPARE(F_Erro->Memo1->toPlainText(), memoBefore);
+        if (resetFails) {
+            // The window's failure still reaches the user, the reset's travels with it.
+            QVERIFY2(failure.contains("RAZAO_SOCIAL"), qPrintable(failure));
+            QVERIFY2(failure.contains("zerar recusado"), qPrintable(failure));
+            dm->Database1.execute("delete from KALDO_FIS.INCONSISTENCIA_CONTABILIZACAO");
+            return;
+        }
         // Reset in every case.
         QCOMPARE(count("KALDO_FIS.INCONSISTENCIA_CONTABILIZACAO"), 0);
         QCOMPARE(count("KALDO_FIS.INCONSISTENCIA_PENDENTE"), 0);
+    }
+
+    // A second error while the dialog is open waits until the first is closed.
+    void errorWhileOpenIsShownAfterwards() {
+        QStringList technical, shown;
+        std::unique_ptr<test::ModalAnswer> next;
+        test::ModalAnswer first([&](QWidget*) {
+            technical << F_Erro->sMensagemTecnica;
+            shown << F_Erro->Memo1->toPlainText();
+            F_Erro->Translate(nullptr, std::runtime_error("falha desconhecida do segundo erro"));
+            technical << F_Erro->sMensagemTecnica;
+            shown << F_Erro->Memo1->toPlainText();
+            next = std::make_unique<test::ModalAnswer>([&](QWidget*) {
+                technical << F_Erro->sMensagemTecnica;
+                F_Erro->SpeedButton1->click();
+            });
+            F_Erro->SpeedButton1->click();
+        });
+        F_Erro->Translate(nullptr, std::runtime_error("ORA-00001: unique constraint violated"));
+        QVERIFY(next && next->answered());
+        QCOMPARE(technical, QStringList({"ORA-00001: unique constraint violated",
+                                         "ORA-00001: unique constraint violated",
+                                         "falha desconhecida do segundo erro"}));
+        QCOMPARE(shown, QStringList({"Registro já cadastrado.", "Registro já cadastrado."}));
+        QVERIFY(!F_Erro->isVisible());
     }
 
     void errorInsideTheHandlerEndsInThePlainBox() {
