@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace fin081;
@@ -111,15 +112,19 @@ private slots:
         QVERIFY(!F_Erro->technicalReport().contains(first.message()));
     }
 
+    // Enter is the context menu's "Fechar", whatever has the focus (not the default button's).
     void enterClosesTheDialog() {
         bool closed = false;
+        QSignalSpy fechar(F_Erro->Fechar1, &QAction::triggered);
         test::ModalAnswer answer([&](QWidget* w) {
-            QTest::keyClick(w, Qt::Key_Return);
+            F_Erro->Memo1->setFocus();
+            QTest::keyClick(F_Erro->Memo1, Qt::Key_Return);
             closed = !w->isVisible();
         });
         F_Erro->Translate(nullptr, std::runtime_error("ORA-00001: unique constraint violated"));
         QVERIFY(answer.answered());
         QVERIFY(closed);
+        QCOMPARE(fechar.count(), 1);
     }
 
     void emptyUserMessageStillGivesFiveLines() {

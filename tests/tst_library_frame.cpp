@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QTest>
 
 using namespace fin081;
@@ -136,6 +137,26 @@ private slots:
         QVERIFY(!DataModule_Library);
         lifecycle::unload();
         QVERIFY(QSqlDatabase::database(hostConnection, false).isOpen());
+    }
+
+    // After DBSync an error in a library window reaches the error dialog with the database's
+    // message for it.
+    void dbSyncInstallsTheErrorDialog() {
+        lifecycle::load();
+        lifecycle::dbSync(hostConnection);
+        auto* window = TApplication::instance()->createForm<QDialog>();
+        QString seen, message;
+        test::ModalAnswer answer([&](QWidget* w) {
+            seen = w->objectName();
+            if (w == F_Erro)
+                message = F_Erro->Memo1->toPlainText();
+            w->close();
+        });
+        guarded(window, [] { throw db::Error("ORA-00001: unique constraint violated"); });
+        QCOMPARE(seen, QString("F_Erro"));
+        QCOMPARE(message, QString("Registro já cadastrado."));
+        lifecycle::libExit();
+        lifecycle::unload();
     }
 
     // After LibExit the entry points refuse with a clear error; a second LibExit does nothing.
