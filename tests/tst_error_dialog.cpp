@@ -13,8 +13,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTest>
 
 using namespace fin081;
@@ -127,13 +127,15 @@ private slots:
         QCOMPARE(fechar.count(), 1);
     }
 
+    // The database's message function may answer NULL: the dialog shows an empty message and
+    // the technical report still has its five lines.
     void emptyUserMessageStillGivesFiveLines() {
-        // A message the database maps to nothing it knows gets its fallback; an empty memo
-        // must still give five lines.
-        F_Erro->Memo1->clear();
-        F_Erro->sMensagemTecnica = "x";
-        QCOMPARE(F_Erro->technicalReport().count("\r\n"), 5);
-        QVERIFY(F_Erro->technicalReport().startsWith("****** Mensagem Exibida ******\r\n\r\n\r\n"));
+        const QString technical = "ORA-01013: user requested cancel of current operation";
+        QCOMPARE(translate(std::runtime_error(technical.toStdString())), QString());
+        QCOMPARE(F_Erro->sMensagemTecnica, technical);
+        QCOMPARE(F_Erro->technicalReport(), "****** Mensagem Exibida ******\r\n\r\n\r\n"
+                                            "****** Mensagem Técnica ******\r\n" +
+                                                technical + "\r\n");
     }
 
     void markerIsCaseSensitive() {
