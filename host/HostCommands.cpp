@@ -120,7 +120,7 @@ QString defaultSampleUrl() {
                .filePath(QStringLiteral("fin081/sample"));
 }
 
-int createSample(const QString& urlOption, const QString& scaleName) {
+int createSample(const QString& urlOption, const QString& scaleName, bool replace) {
     const QString url = urlOption.isEmpty() ? defaultSampleUrl() : urlOption;
     checkDatabaseUrl(url);
     sample::Scale scale;
@@ -134,6 +134,15 @@ int createSample(const QString& urlOption, const QString& scaleName) {
         throw db::Error(QStringLiteral("Unknown scale '%1': use tiny, demo or bench").arg(scaleName));
 
     fin081::InstallationSettings settings = fin081::InstallationSettings::load();
+    // One settings file serves one sample: another sample's logins must keep working.
+    if (!settings.serverName.isEmpty() && settings.serverName != serverNameOf(url))
+        throw db::Error(QStringLiteral("The installation settings %1 belong to the sample at %2. Set "
+                                       "FIN081_SETTINGS to another file for a second sample.")
+                            .arg(fin081::InstallationSettings::defaultPath(), settings.serverName));
+    if (!replace && sample::exists(url))
+        throw db::Error(
+            QStringLiteral("A sample database already exists at %1; pass --replace to replace it.")
+                .arg(serverNameOf(url)));
     settings.driverName = isSqlite(url) ? QStringLiteral("SQLITE") : QStringLiteral("POSTGRESQL");
     settings.serverName = serverNameOf(url);
     if (settings.userName.isEmpty())

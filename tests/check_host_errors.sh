@@ -18,6 +18,10 @@ expect "Sample database not found" "$host" run "$shot" --db sqlite:/nonexistent/
 expect "No host database configured" "$host" run "$shot"
 dir=$(mktemp -d)
 "$host" sample --scale tiny --db "sqlite:$dir/sample" >/dev/null || { echo "FAIL: sample"; exit 1; }
+expect "already exists at $dir/sample; pass --replace" "$host" sample --scale tiny --db "sqlite:$dir/sample"
+"$host" sample --scale tiny --replace --db "sqlite:$dir/sample" >/dev/null || { echo "FAIL: --replace"; fail=1; }
+expect "belong to the sample at $dir/sample" "$host" sample --scale tiny --db "sqlite:$dir/second"
+[ -f "$dir/second/main.db" ] && { echo "FAIL: a second sample took over the settings"; fail=1; }
 expect "Cannot load the library" "$host" run "$shot" --library /nonexistent/libfin081.so
 expect "Unknown scale" "$host" sample --scale huge --db "sqlite:$dir/other"
 expect "Unknown kind of database 'mysql'" "$host" sample --scale tiny --db "mysql://root:secret@localhost/x"

@@ -1,12 +1,13 @@
 // The sample database as SQLite files, written in one transaction with prepared statements.
 #include "host/sample/Targets.h"
 
+#include "db/SqliteServer.h"
 #include "host/sample/SampleData.h"
 #include "host/sample/Schema.h"
-#include "db/SqliteServer.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cmath>
 #include <sqlite3.h>
 #include <unordered_map>
@@ -137,6 +138,10 @@ void removeOldFiles(const QDir& dir) {
             QFile::remove(dir.filePath(f + QLatin1String(suffix)));
 }
 } // namespace
+
+bool sqliteSampleExists(const QString& folder) {
+    return QFileInfo::exists(QDir(folder).filePath(QStringLiteral("main.db")));
+}
 
 QList<RowCount> createSqlite(const QString& folder, Scale scale, const Credentials& credentials) {
     QDir dir(folder);
