@@ -86,6 +86,24 @@ QString serverNameOf(const QString& url) {
     return parts.join(u' ');
 }
 
+// PostgreSQL logins belong to the whole cluster: each sample gets a login of its own, so that
+// creating one never changes the password another sample's settings hold.
+QString defaultLoginOf(const QString& url) {
+    if (isSqlite(url))
+        return QStringLiteral("KALDO");
+    QString database;
+    if (url.contains(QStringLiteral("://")))
+        database = QUrl(url).path().mid(1);
+    else
+        for (const QString& p : url.split(u' ', Qt::SkipEmptyParts))
+            if (p.startsWith(QStringLiteral("dbname=")))
+                database = p.mid(7);
+    QString login = QStringLiteral("kaldo_app_");
+    for (const QChar c : database.toLower())
+        login += (c.isLetterOrNumber() && c.unicode() < 128) ? c : u'_';
+    return login.left(63);
+}
+
 struct Library {
     void* handle = nullptr;
     ~Library() {
@@ -146,7 +164,7 @@ int createSample(const QString& urlOption, const QString& scaleName, bool replac
     settings.driverName = isSqlite(url) ? QStringLiteral("SQLITE") : QStringLiteral("POSTGRESQL");
     settings.serverName = serverNameOf(url);
     if (settings.userName.isEmpty())
-        settings.userName = isSqlite(url) ? QStringLiteral("KALDO") : QStringLiteral("kaldo_app");
+        settings.userName = defaultLoginOf(url);
     if (settings.password.isEmpty())
         settings.password = randomSecret(20);
     if (settings.rolePassword.isEmpty())
