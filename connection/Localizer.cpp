@@ -1,6 +1,7 @@
 #include "connection/Localizer.h"
 
 #include "db/Error.h"
+#include "frame/Application.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -40,9 +41,9 @@ void Localizer::setActive(bool active) {
         return;
     active_ = active;
     if (active)
-        QCoreApplication::installTranslator(this);
+        TApplication::installTranslator(this);
     else
-        QCoreApplication::removeTranslator(this);
+        TApplication::removeTranslator(this);
 }
 
 QString Localizer::translate(const char*, const char* sourceText, const char*, int) const {

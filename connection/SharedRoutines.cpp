@@ -81,13 +81,18 @@ QString NomeEmpresa(double codigo) {
 
 QVariant BuscaDescricao(const QString& tabela, const QString& campoDescricao, const QString& campoCodigo,
                         const QString& condicaoExtra, const QVariant& codigo) {
+    // The host's database reads an empty text as NULL, which equals nothing: no row. Other
+    // servers would compare '' with a numeric code and fail instead.
+    const QString code = codeAsText(codigo);
+    if (code.isEmpty())
+        return {};
     db::Query q(db::kDataBaseAlias);
     QStringList lines{QStringLiteral("SELECT ") + campoDescricao + QStringLiteral(" FROM ") + tabela +
                       QStringLiteral(" WHERE ") + campoCodigo + QStringLiteral(" = :1")};
     if (!condicaoExtra.isEmpty())
         lines << QStringLiteral("AND (") + condicaoExtra + u')';
     q.setLines(lines);
-    q.param(QStringLiteral("1")).setString(codeAsText(codigo));
+    q.param(QStringLiteral("1")).setString(code);
     q.open();
     if (q.isEmpty())
         return {};

@@ -1,5 +1,6 @@
 #include "errors/U_Erro.h"
 
+#include "db/Error.h"
 #include "db/Query.h"
 #include "errors/ErrorBranch.h"
 #include "errors/U_ProcessarContabilizacaoInconsistencia.h"
@@ -15,6 +16,7 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 
 namespace fin081 {
@@ -142,6 +144,18 @@ void TF_Erro::Translate(QObject*, const std::exception& error) {
 }
 
 void TF_Erro::translateAndShow(const QString& message) {
+    pending_.append(message);
+    // Raised while the dialog is open (from an event it let through): shown once it closes,
+    // never by changing the texts under the user's eyes.
+    if (isVisible())
+        return;
+    auto dropOnFailure = qScopeGuard([this] { pending_.clear(); });
+    while (!pending_.isEmpty())
+        showOne(pending_.takeFirst());
+    dropOnFailure.dismiss();
+}
+
+void TF_Erro::showOne(const QString& message) {
     sMensagemTecnica = message;
     {
         db::Query q(db::kDataBaseAlias);
@@ -176,13 +190,31 @@ void TF_Erro::listInconsistencies() {
     // Whatever happened: the window goes, and the recorded inconsistencies are reset.
     if (F_ProcessarContabilizacaoInconsistencia)
         F_ProcessarContabilizacaoInconsistencia->deleteLater();
-    {
+    resetInconsistencies(failure);
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void TF_Erro::resetInconsistencies(const std::exception_ptr& failure) {
+    try {
         db::Query q(db::kDataBaseAlias);
         q.setText(q.dialect().resetInconsistencies);
         q.exec();
+    } catch (const std::exception& resetError) {
+        if (!failure)
+            throw;
+        // The first failure is what the user must hear of; the reset's goes with it.
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& original) {
+            const QString text = errorText(original) + QStringLiteral("\r\nAo zerar as inconsistências: ") +
+                                 errorText(resetError);
+            const auto* e = dynamic_cast<const Error*>(&original);
+            if (e && e->kind() == Error::Kind::Database)
+                throw Error::database(text, e->nativeCode(), e->nativeText());
+            throw Error(text);
+        }
     }
-    if (failure)
-        std::rethrow_exception(failure);
 }
 
 } // namespace fin081

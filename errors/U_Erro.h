@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <exception>
 
 class QPlainTextEdit;
@@ -38,7 +39,12 @@ private:
     void SpeedButton1Click();
     void Copiarinformaestcnicas1Click();
     void translateAndShow(const QString& message);
+    void showOne(const QString& message);
     void listInconsistencies();
+    // Runs the reset statement; a failure of it travels with the earlier failure, if any.
+    void resetInconsistencies(const std::exception_ptr& failure);
+
+    QStringList pending_; // errors raised while the dialog was open
 };
 
 // The long-lived error dialog while the library is loaded.

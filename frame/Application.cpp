@@ -2,7 +2,9 @@
 
 #include "db/Error.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
+#include <utility>
 
 namespace fin081 {
 
@@ -25,6 +27,7 @@ TApplication::TApplication() {
 }
 
 TApplication::~TApplication() {
+    removeTranslators();
     delete handle_.data(); // takes every window it still owns with it
     if (current == this)
         current = nullptr;
@@ -32,6 +35,24 @@ TApplication::~TApplication() {
 
 TApplication* TApplication::instance() {
     return current;
+}
+
+void TApplication::installTranslator(QTranslator* translator) {
+    if (!QCoreApplication::installTranslator(translator) || !current)
+        return;
+    current->translators_.append(translator);
+}
+
+void TApplication::removeTranslator(QTranslator* translator) {
+    QCoreApplication::removeTranslator(translator);
+    if (current)
+        current->translators_.removeAll(translator);
+}
+
+void TApplication::removeTranslators() {
+    for (const QPointer<QTranslator>& t : std::exchange(translators_, {}))
+        if (t)
+            QCoreApplication::removeTranslator(t);
 }
 
 QWidget* TApplication::handle() {
@@ -56,17 +77,20 @@ void TApplication::handleException(QObject* sender, std::exception_ptr error) {
             onException_(sender, e);
         } catch (const SilentAbort&) {
         } catch (const std::exception& inner) {
-            showException(errorText(inner));
+            // The user still learns what failed; how the handler failed goes to the details.
+            showException(errorText(e), tr("Erro original:\r\n%1\r\n\r\nErro ao tratar o erro:\r\n%2")
+                                            .arg(errorText(e), errorText(inner)));
         } catch (...) {
-            showException(tr("Erro desconhecido"));
+            showException(errorText(e));
         }
     } catch (...) {
         showException(tr("Erro desconhecido"));
     }
 }
 
-void TApplication::showException(const QString& text) {
+void TApplication::showException(const QString& text, const QString& details) {
     QMessageBox box(QMessageBox::Critical, tr("Erro"), text, QMessageBox::Ok);
+    box.setDetailedText(details);
     box.setObjectName(QStringLiteral("DefaultErrorBox"));
     box.exec();
 }

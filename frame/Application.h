@@ -2,9 +2,11 @@
 
 #include "db/Types.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTranslator>
 #include <QWidget>
 #include <exception>
 #include <functional>
@@ -56,8 +58,14 @@ public:
     // ends in the default error box too.
     void handleException(QObject* sender, std::exception_ptr error);
 
-    // The default error box.
-    void showException(const QString& text);
+    // The default error box; details, when given, behind its "Show Details..." button.
+    void showException(const QString& text, const QString& details = {});
+
+    // Translators the library puts on the (possibly the host's) application object go through
+    // here, so that exit and unload can take every one off again.
+    static void installTranslator(QTranslator* translator);
+    static void removeTranslator(QTranslator* translator);
+    void removeTranslators();
 
     // How the library writes and reads dates with its own formatting settings.
     const QString& shortDateFormat() const { return shortDateFormat_; }
@@ -65,6 +73,7 @@ public:
 
 private:
     QPointer<QWidget> handle_;
+    QList<QPointer<QTranslator>> translators_;
     ExceptionHandler onException_;
     QString shortDateFormat_ = db::kShortDateFormat;
 };

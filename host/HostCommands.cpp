@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTimer>
@@ -63,6 +64,21 @@ bool isSqlite(const QString& url) {
     return url.startsWith(QStringLiteral("sqlite:"));
 }
 
+// The forms --db accepts; anything else would be tried as PostgreSQL and fail obscurely.
+// Only the scheme is repeated: the rest may hold a password.
+void checkDatabaseUrl(const QString& url) {
+    const qsizetype scheme = url.indexOf(QStringLiteral("://"));
+    const bool postgresUrl =
+        url.startsWith(QStringLiteral("postgresql://")) || url.startsWith(QStringLiteral("postgres://"));
+    const bool keywords = scheme < 0 && url.contains(u'=');
+    if (isSqlite(url) || postgresUrl || keywords)
+        return;
+    throw Error(
+        QStringLiteral("Unknown kind of database '%1': use sqlite:PATH, postgresql://[USER@]HOST[:PORT]/DB "
+                       "or PostgreSQL keywords such as \"host=H dbname=DB\"")
+            .arg(scheme > 0 ? url.left(scheme) : QStringLiteral("?")));
+}
+
 // Where the application logs in: the same server without the administrator's login.
 QString serverNameOf(const QString& url) {
     if (isSqlite(url))
@@ -77,6 +93,24 @@ QString serverNameOf(const QString& url) {
         if (!p.startsWith(QStringLiteral("user=")) && !p.startsWith(QStringLiteral("password=")))
             parts << p;
     return parts.join(u' ');
+}
+
+// PostgreSQL logins belong to the whole cluster: each sample gets a login of its own, so that
+// creating one never changes the password another sample's settings hold.
+QString defaultLoginOf(const QString& url) {
+    if (isSqlite(url))
+        return QStringLiteral("KALDO");
+    QString database;
+    if (url.contains(QStringLiteral("://")))
+        database = QUrl(url).path().mid(1);
+    else
+        for (const QString& p : url.split(u' ', Qt::SkipEmptyParts))
+            if (p.startsWith(QStringLiteral("dbname=")))
+                database = p.mid(7);
+    QString login = QStringLiteral("kaldo_app_");
+    for (const QChar c : database.toLower())
+        login += (c.isLetterOrNumber() && c.unicode() < 128) ? c : u'_';
+    return login.left(63);
 }
 
 struct Library {
@@ -113,8 +147,9 @@ QString defaultSampleUrl() {
                .filePath(QStringLiteral("fin081/sample"));
 }
 
-int createSample(const QString& urlOption, const QString& scaleName) {
+int createSample(const QString& urlOption, const QString& scaleName, bool replace) {
     const QString url = urlOption.isEmpty() ? defaultSampleUrl() : urlOption;
+    checkDatabaseUrl(url);
     sample::Scale scale;
     if (scaleName == u"tiny")
         scale = sample::Scale::Tiny;
@@ -126,10 +161,19 @@ int createSample(const QString& urlOption, const QString& scaleName) {
         throw Error(QStringLiteral("Unknown scale '%1': use tiny, demo or bench").arg(scaleName));
 
     fin081::InstallationSettings settings = fin081::InstallationSettings::load();
+    // One settings file serves one sample: another sample's logins must keep working.
+    if (!settings.serverName.isEmpty() && settings.serverName != serverNameOf(url))
+        throw Error(QStringLiteral("The installation settings %1 belong to the sample at %2. Set "
+                                       "FIN081_SETTINGS to another file for a second sample.")
+                            .arg(fin081::InstallationSettings::defaultPath(), settings.serverName));
+    if (!replace && sample::exists(url))
+        throw Error(
+            QStringLiteral("A sample database already exists at %1; pass --replace to replace it.")
+                .arg(serverNameOf(url)));
     settings.driverName = isSqlite(url) ? QStringLiteral("SQLITE") : QStringLiteral("POSTGRESQL");
     settings.serverName = serverNameOf(url);
     if (settings.userName.isEmpty())
-        settings.userName = isSqlite(url) ? QStringLiteral("KALDO") : QStringLiteral("kaldo_app");
+        settings.userName = defaultLoginOf(url);
     if (settings.password.isEmpty())
         settings.password = randomSecret(20);
     if (settings.rolePassword.isEmpty())
@@ -158,8 +202,14 @@ int createSample(const QString& urlOption, const QString& scaleName) {
 }
 
 int runReport(const RunOptions& options) {
+    // Nobody could close a modal window drawn where no one sees it.
+    if (QGuiApplication::platformName() == u"offscreen" && options.screenshot.isEmpty())
+        throw Error(
+            QStringLiteral("There is no display (offscreen platform): nobody could close the report "
+                           "window. Pass --screenshot FILE to draw it into a picture and close it."));
     fin081::InstallationSettings settings = fin081::InstallationSettings::load();
     if (!options.database.isEmpty()) {
+        checkDatabaseUrl(options.database);
         settings.driverName =
             isSqlite(options.database) ? QStringLiteral("SQLITE") : QStringLiteral("POSTGRESQL");
         settings.serverName = serverNameOf(options.database);

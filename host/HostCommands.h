@@ -6,7 +6,9 @@ namespace fin081::host {
 
 // Creates the sample host database at the URL (the default folder when empty) and
 // records where it is, with its logins, in the installation settings.
-int createSample(const QString& url, const QString& scale);
+// Refuses to replace an existing sample without replace, and never takes over the settings
+// file of another sample.
+int createSample(const QString& url, const QString& scale, bool replace);
 
 struct RunOptions {
     QString database; // empty: the installation settings' database

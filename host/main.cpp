@@ -16,7 +16,8 @@ int main(int argc, char* argv[]) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Supplier-advance tracking report (FIN081).\n"
-        "  fin081 sample [--scale tiny|demo|bench] [--db URL]   create the sample host database\n"
+        "  fin081 sample [--scale tiny|demo|bench] [--db URL] [--replace]\n"
+        "                                                       create the sample host database\n"
         "  fin081 [run] [options]                               open the report through the plug-in"));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("sample or run (default)"));
@@ -37,13 +38,15 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption screenshot(QStringLiteral("screenshot"),
                                         QStringLiteral("save the report window as PNG and close it"),
                                         QStringLiteral("file"));
-    parser.addOptions({db, scale, language, company, library, screenshot});
+    const QCommandLineOption replace(QStringLiteral("replace"),
+                                     QStringLiteral("sample: replace the sample database that is there"));
+    parser.addOptions({db, scale, language, company, library, screenshot, replace});
     parser.process(app);
 
     const QString command = parser.positionalArguments().value(0, QStringLiteral("run"));
     try {
         if (command == u"sample")
-            return fin081::host::createSample(parser.value(db), parser.value(scale));
+            return fin081::host::createSample(parser.value(db), parser.value(scale), parser.isSet(replace));
         if (command == u"run") {
             fin081::host::RunOptions options;
             options.database = parser.value(db);

@@ -2,6 +2,7 @@
 
 #include "connection/SharedRoutines.h"
 #include "connection/U_Datamodule_Library.h"
+#include "db/Error.h"
 #include "db/Query.h"
 #include "errors/U_Erro.h"
 #include "frame/Application.h"
@@ -22,6 +23,10 @@ namespace {
 std::unique_ptr<QApplication> ownQApplication;
 std::unique_ptr<TApplication> application;
 
+// Why the entry points refuse to work, once they must; empty while they may.
+QString refusal;
+bool released = false;
+
 constexpr double kClockTolerance = 0.125; // days: 3 hours
 
 // Qt's libraries keep process-wide registries (meta types among them) that point into their
@@ -37,6 +42,12 @@ template <class T> void release(T*& reference) {
     reference = nullptr;
     delete object;
 }
+
+// Errors of the entry points travel to the host as exceptions, as every other failure does.
+void requireUsable() {
+    if (!refusal.isEmpty())
+        throw Error(refusal);
+}
 } // namespace
 
 void load() {
@@ -44,6 +55,14 @@ void load() {
     keepLoaded(&QGuiApplication::staticMetaObject);
     keepLoaded(&QSqlDriver::staticMetaObject);
     keepLoaded(&QPrintDialog::staticMetaObject);
+    refusal.clear();
+    released = false;
+    // A host with a QCoreApplication cannot show windows; Qt would abort at the first one.
+    if (QCoreApplication::instance() && !qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        refusal = QStringLiteral("FIN081: the host's application object is not a QApplication; "
+                                 "the library's windows cannot be shown");
+        return;
+    }
     if (!QApplication::instance()) {
         static int argc = 1;
         static char name[] = "fin081";
@@ -88,6 +107,7 @@ Language languageOf(const QStringList& params) {
 }
 
 void dbSync(const QString& hostConnection) {
+    requireUsable();
     application->handle();
     application->setOnException([](QObject* sender, const std::exception& error) {
         if (F_Erro)
@@ -107,6 +127,7 @@ void dbSync(const QString& hostConnection) {
 }
 
 void showReport(bool modal) {
+    requireUsable();
     auto window = std::unique_ptr<TF_RelAcompanhamentoAdiantFornec>(
         application->createForm<TF_RelAcompanhamentoAdiantFornec>());
     F_RelAcompanhamentoAdiantFornec = window.get();
@@ -128,7 +149,16 @@ void showReport(bool modal) {
 }
 
 void libExit() {
+    if (released)
+        return;
+    requireUsable();
+    // From now on an error of a window still open goes to the plain error box.
+    application->setOnException({});
+    application->removeTranslators();
+    release(F_Erro);
     release(DataModule_Library);
+    released = true;
+    refusal = QStringLiteral("FIN081: LibExit was called; no entry point may be called afterwards");
 }
 
 } // namespace fin081::lifecycle

@@ -14,6 +14,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTest>
 
 using namespace fin081;
@@ -107,24 +109,30 @@ private slots:
         QVERIFY(!F_Erro->technicalReport().contains(first.message()));
     }
 
+    // Enter is the context menu's "Fechar", whatever has the focus (not the default button's).
     void enterClosesTheDialog() {
         bool closed = false;
+        QSignalSpy fechar(F_Erro->Fechar1, &QAction::triggered);
         test::ModalAnswer answer([&](QWidget* w) {
-            QTest::keyClick(w, Qt::Key_Return);
+            F_Erro->Memo1->setFocus();
+            QTest::keyClick(F_Erro->Memo1, Qt::Key_Return);
             closed = !w->isVisible();
         });
         F_Erro->Translate(nullptr, std::runtime_error("ORA-00001: unique constraint violated"));
         QVERIFY(answer.answered());
         QVERIFY(closed);
+        QCOMPARE(fechar.count(), 1);
     }
 
+    // The database's message function may answer NULL: the dialog shows an empty message and
+    // the technical report still has its five lines.
     void emptyUserMessageStillGivesFiveLines() {
-        // A message the database maps to nothing it knows gets its fallback; an empty memo
-        // must still give five lines.
-        F_Erro->Memo1->clear();
-        F_Erro->sMensagemTecnica = "x";
-        QCOMPARE(F_Erro->technicalReport().count("\r\n"), 5);
-        QVERIFY(F_Erro->technicalReport().startsWith("****** Mensagem Exibida ******\r\n\r\n\r\n"));
+        const QString technical = "ORA-01013: user requested cancel of current operation";
+        QCOMPARE(translate(std::runtime_error(technical.toStdString())), QString());
+        QCOMPARE(F_Erro->sMensagemTecnica, technical);
+        QCOMPARE(F_Erro->technicalReport(), "****** Mensagem Exibida ******\r\n\r\n\r\n"
+                                            "****** Mensagem Técnica ******\r\n" +
+                                                technical + "\r\n");
     }
 
     void postingMarker_data() {
@@ -155,15 +163,36 @@ private slots:
         QTest::addColumn<bool>("recorded");
         QTest::addColumn<bool>("windowFails");
         QTest::addColumn<bool>("shown");
-        QTest::newRow("rows recorded") << true << false << true;
-        QTest::newRow("nothing recorded") << false << false << false;
-        QTest::newRow("window fails") << true << true << false;
+        QTest::addColumn<bool>("resetFails");
+        QTest::newRow("rows recorded") << true << false << true << false;
+        QTest::newRow("nothing recorded") << false << false << false << false;
+        QTest::newRow("window fails") << true << true << false << false;
+        QTest::newRow("window and reset fail") << true << true << false << true;
+    }
+
+    // The reset statement refused by the server, as a trigger of the administrator's.
+    void refuseReset(bool refuse) {
+        const bool postgres = scratch->backend() == test::Backend::Postgres;
+        if (refuse && postgres) {
+            scratch->sampleAdminExec("create function kaldo_fis.recusa_zerar() returns trigger language plpgsql as "
+                  "$$ begin raise exception 'zerar recusado'; end $$");
+            scratch->sampleAdminExec("create trigger recusa_zerar before delete on kaldo_fis.inconsistencia_pendente "
+                  "for each statement execute function kaldo_fis.recusa_zerar()");
+        } else if (refuse) {
+            scratch->sampleAdminExec("create trigger KALDO_FIS.recusa_zerar before delete on INCONSISTENCIA_CONTABILIZACAO "
+                  "begin select raise(abort, 'zerar recusado'); end");
+        } else if (postgres) {
+            scratch->sampleAdminExec("drop function kaldo_fis.recusa_zerar() cascade");
+        } else {
+            scratch->sampleAdminExec("drop trigger KALDO_FIS.recusa_zerar");
+        }
     }
 
     void postingErrorListsInconsistencies() {
         QFETCH(bool, recorded);
         QFETCH(bool, windowFails);
         QFETCH(bool, shown);
+        QFETCH(bool, resetFails);
         if (recorded && count("KALDO_FIS.INCONSISTENCIA_PENDENTE") == 0)
             scratch->sampleAdminExec(
                 "insert into KALDO_FIS.INCONSISTENCIA_PENDENTE (ID_INCONSISTENCIA_PENDENTE, "
@@ -184,12 +213,20 @@ private slots:
                 rows = F_ProcessarContabilizacaoInconsistencia->Q_Inconsistencia.recordCount();
             w->close();
         });
+        const QString technicalBefore = F_Erro->sMensagemTecnica;
+        const QString memoBefore = F_Erro->Memo1->toPlainText();
+        if (resetFails)
+            refuseReset(true);
         bool failed = false;
+        QString failure;
         try {
             F_Erro->Translate(nullptr, std::runtime_error("ORA-20001: CTB_ONLINE - lançamento rejeitado"));
         } catch (const Error& e) {
-            failed = e.kind() == Error::Kind::Database;
+            failed = true;
+            failure = e.message();
         }
+        if (resetFails)
+            refuseReset(false);
         if (windowFails)
             scratch->sampleAdminExec(
                 "alter table KALDO_FIS.EMPRESA rename column RAZAO_SOCIAL_X to RAZAO_SOCIAL");
@@ -199,22 +236,61 @@ private slots:
             QCOMPARE(rows, pending);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(F_ProcessarContabilizacaoInconsistencia.isNull());
+        // The dialog's own texts are not touched by this branch.
+        QCOMPARE(F_Erro->sMensagemTecnica, technicalBefore);
+        QCOMPARE(F_Erro->Memo1->toPlainText(), memoBefore);
+        if (resetFails) {
+            // The window's failure still reaches the user, the reset's travels with it.
+            QVERIFY2(failure.contains("RAZAO_SOCIAL"), qPrintable(failure));
+            QVERIFY2(failure.contains("zerar recusado"), qPrintable(failure));
+            dm->Database1.execute("delete from KALDO_FIS.INCONSISTENCIA_CONTABILIZACAO");
+            return;
+        }
         // Reset in every case.
         QCOMPARE(count("KALDO_FIS.INCONSISTENCIA_CONTABILIZACAO"), 0);
         QCOMPARE(count("KALDO_FIS.INCONSISTENCIA_PENDENTE"), 0);
+    }
+
+    // A second error while the dialog is open waits until the first is closed.
+    void errorWhileOpenIsShownAfterwards() {
+        QStringList technical, shown;
+        std::unique_ptr<test::ModalAnswer> next;
+        test::ModalAnswer first([&](QWidget*) {
+            technical << F_Erro->sMensagemTecnica;
+            shown << F_Erro->Memo1->toPlainText();
+            F_Erro->Translate(nullptr, std::runtime_error("falha desconhecida do segundo erro"));
+            technical << F_Erro->sMensagemTecnica;
+            shown << F_Erro->Memo1->toPlainText();
+            next = std::make_unique<test::ModalAnswer>([&](QWidget*) {
+                technical << F_Erro->sMensagemTecnica;
+                F_Erro->SpeedButton1->click();
+            });
+            F_Erro->SpeedButton1->click();
+        });
+        F_Erro->Translate(nullptr, std::runtime_error("ORA-00001: unique constraint violated"));
+        QVERIFY(next && next->answered());
+        QCOMPARE(technical, QStringList({"ORA-00001: unique constraint violated",
+                                         "ORA-00001: unique constraint violated",
+                                         "falha desconhecida do segundo erro"}));
+        QCOMPARE(shown, QStringList({"Registro já cadastrado.", "Registro já cadastrado."}));
+        QVERIFY(!F_Erro->isVisible());
     }
 
     void errorInsideTheHandlerEndsInThePlainBox() {
         app->setOnException([](QObject* sender, const std::exception& e) { F_Erro->Translate(sender, e); });
         dm->Database1.close();
         dm->Database1.setDriverName("NONE"); // the database is out of reach now
-        QString text;
+        QString text, details;
         test::ModalAnswer answer([&](QWidget* w) {
             text = w->objectName() + ": " + qobject_cast<QMessageBox*>(w)->text();
+            details = qobject_cast<QMessageBox*>(w)->detailedText();
             w->close();
         });
         guarded(nullptr, [] { throw Error::database("ORA-03113: end-of-file on communication channel"); });
-        QVERIFY2(text.startsWith("DefaultErrorBox: Unknown database driver"), qPrintable(text));
+        // The user sees what failed; the details hold both texts.
+        QCOMPARE(text, QString("DefaultErrorBox: ORA-03113: end-of-file on communication channel"));
+        QVERIFY2(details.contains("ORA-03113: end-of-file on communication channel"), qPrintable(details));
+        QVERIFY2(details.contains("Unknown database driver"), qPrintable(details));
         app->setOnException(nullptr);
     }
 };

@@ -6,15 +6,19 @@
 #include "db/Error.h"
 #include "db/Query.h"
 #include "db/Session.h"
+#include "errors/U_Erro.h"
 #include "frame/Application.h"
 #include "library/Lifecycle.h"
 #include "support/Execute.h"
 #include "support/ModalAnswer.h"
 #include "support/Paths.h"
 #include "support/TestBackend.h"
+#include "windows/C_Print_Form5.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QTest>
 
 using namespace fin081;
@@ -129,6 +133,85 @@ private slots:
         QVERIFY(QSqlDatabase::database(hostConnection, false).isOpen());
     }
 
+    // After DBSync an error in a library window reaches the error dialog with the database's
+    // message for it.
+    void dbSyncInstallsTheErrorDialog() {
+        lifecycle::load();
+        lifecycle::dbSync(hostConnection);
+        auto* window = TApplication::instance()->createForm<QDialog>();
+        QString seen, message;
+        test::ModalAnswer answer([&](QWidget* w) {
+            seen = w->objectName();
+            if (w == F_Erro)
+                message = F_Erro->Memo1->toPlainText();
+            w->close();
+        });
+        guarded(window, [] { throw Error("ORA-00001: unique constraint violated"); });
+        QCOMPARE(seen, QString("F_Erro"));
+        QCOMPARE(message, QString("Registro já cadastrado."));
+        lifecycle::libExit();
+        lifecycle::unload();
+    }
+
+    // After LibExit the entry points refuse with a clear error; a second LibExit does nothing.
+    void entryPointsAfterLibExit() {
+        lifecycle::load();
+        lifecycle::dbSync(hostConnection);
+        lifecycle::libExit();
+        QVERIFY(!F_Erro);
+        QVERIFY(!DataModule_Library);
+        lifecycle::libExit();
+        for (const auto& call : std::initializer_list<std::function<void()>>{
+                 [&] { lifecycle::dbSync(hostConnection); }, [] { lifecycle::showReport(true); }}) {
+            try {
+                call();
+                QFAIL("an entry point worked after LibExit");
+            } catch (const std::exception& e) {
+                QVERIFY2(QString::fromUtf8(e.what()).contains("LibExit"), e.what());
+            }
+        }
+        lifecycle::unload();
+        // A new load starts afresh.
+        lifecycle::load();
+        lifecycle::dbSync(hostConnection);
+        lifecycle::libExit();
+        lifecycle::unload();
+    }
+
+    // What LibExit leaves behind for windows still open: the plain error box, and no translator
+    // of the library on the application object.
+    void libExitTakesOffErrorDialogAndTranslators() {
+        QFile file(QDir(QCoreApplication::applicationDirPath()).filePath("traducaodevexpress.ini"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[1]\n&Copy=&Copiar\n");
+        file.close();
+        lifecycle::load();
+        writeRows({{"*BDE*LANGUAGE", "2"}});
+        lifecycle::dbSync(hostConnection);
+        // A report-parameter window left open, its message boxes in Spanish.
+        auto* window =
+            TApplication::instance()->createForm<TF_Print_Form5>(&DataModule_Library->siLangDispatcher_Main);
+        window->show();
+        QCOMPARE(QCoreApplication::translate("QLineEdit", "&Copy"), QString("&Copiar"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Cancelar"));
+        lifecycle::libExit();
+        file.remove();
+        QCOMPARE(QCoreApplication::translate("QLineEdit", "&Copy"), QString("&Copy"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Cancel"));
+
+        QString box, text;
+        test::ModalAnswer answer([&](QWidget* w) {
+            box = w->objectName();
+            if (auto* m = qobject_cast<QMessageBox*>(w))
+                text = m->text();
+            w->close();
+        });
+        guarded(window, [] { throw Error("falha depois do LibExit"); });
+        QCOMPARE(box, QString("DefaultErrorBox"));
+        QCOMPARE(text, QString("falha depois do LibExit"));
+        lifecycle::unload();
+    }
+
     void ownConnectionRunsTheSessionSetup_data() {
         QTest::addColumn<QString>("defaultCompany");
         QTest::addColumn<int>("company");
@@ -239,6 +322,8 @@ private slots:
         QVERIFY(BuscaDescricao(table, "RAZAO_SOCIAL", "CODIGO_FORNECEDOR", "UF = 'SP'", 103.0).isNull());
         QVERIFY(BuscaDescricao(table, "RAZAO_SOCIAL", "CODIGO_FORNECEDOR", "", 5555.0).isNull());
         QVERIFY(BuscaDescricao(table, "NOME_FANTASIA", "CODIGO_FORNECEDOR", "", QVariant()).isNull());
+        // A cleared code field: an empty text finds nothing, as NULL does.
+        QVERIFY(BuscaDescricao(table, "RAZAO_SOCIAL", "CODIGO_FORNECEDOR", "", QString("")).isNull());
         dm.Database1.close();
     }
 

@@ -152,7 +152,7 @@ private slots:
             {"KALDO.PAPEL", 1},
             {"KALDO.USUARIO_EMPRESA", 4},
             {"KALDO.RELOGIO_SERVIDOR", 1},
-            {"KALDO.MENSAGEM_ERRO", 36},
+            {"KALDO.MENSAGEM_ERRO", 37},
             {"KALDO_FIN.INDICE", 3},
             {"KALDO_FIN.COTACAO_INDICE", 7},
             {"KALDO_FIN.TIPO_BAIXA", 4},

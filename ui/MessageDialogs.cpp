@@ -1,5 +1,7 @@
 #include "ui/MessageDialogs.h"
 
+#include "frame/Application.h"
+
 #include <QCoreApplication>
 
 namespace fin081::ui {
@@ -46,9 +48,9 @@ void MessageDialogTexts::setInstalled(bool installed) {
         return;
     installed_ = installed;
     if (installed)
-        QCoreApplication::installTranslator(this);
+        TApplication::installTranslator(this);
     else
-        QCoreApplication::removeTranslator(this);
+        TApplication::removeTranslator(this);
 }
 
 QString MessageDialogTexts::translate(const char* context, const char* sourceText, const char*, int) const {

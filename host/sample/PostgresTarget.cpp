@@ -70,6 +70,17 @@ public:
         return n;
     }
 
+    bool hasSchema(const char* name) const {
+        const char* values[] = {name};
+        PGresult* r = PQexecParams(conn_, "select 1 from pg_namespace where nspname = $1", 1, nullptr, values,
+                                   nullptr, nullptr, 0);
+        if (PQresultStatus(r) != PGRES_TUPLES_OK)
+            fail(r);
+        const bool found = PQntuples(r) > 0;
+        PQclear(r);
+        return found;
+    }
+
 private:
     PGconn* conn_;
 };
@@ -212,6 +223,10 @@ QByteArray serverObjects() {
     return file.readAll();
 }
 } // namespace
+
+bool postgresSampleExists(const QString& conninfo) {
+    return Connection(conninfo).hasSchema("kaldo");
+}
 
 QList<RowCount> createPostgres(const QString& conninfo, Scale scale, const Credentials& credentials) {
     if (credentials.user.isEmpty())

@@ -29,6 +29,8 @@ const ErrorMessage kErrorMessages[] = {
     {"ORA-02292", "O registro está relacionado a outros registros e não pode ser alterado.", 10},
     {"division by zero", "Divisão por zero: não há valores para calcular o percentual.", 10},
     {"ORA-01476", "Divisão por zero: não há valores para calcular o percentual.", 10},
+    // A pattern the host knows but has no text for: its message function answers NULL.
+    {"ORA-01013", nullptr, 10},
     {"no such table", "Tabela ou visão inexistente. Verifique a versão do banco de dados.", 20},
     {"ORA-00942", "Tabela ou visão inexistente. Verifique a versão do banco de dados.", 20},
     {"no such column", "Coluna inexistente. Verifique a versão do banco de dados.", 20},
@@ -82,7 +84,7 @@ void writeReferenceData(RowSink& out, const Credentials& credentials) {
     const Table& messages = schema::table("KALDO.MENSAGEM_ERRO");
     int id = 0;
     for (const ErrorMessage& m : kErrorMessages)
-        out.row(messages, {++id, m.pattern, m.message, m.priority});
+        out.row(messages, {++id, m.pattern, m.message ? V(m.message) : V(nullptr), m.priority});
 
     // Companies of the group. 1 to 3 are permitted to the application login, 4 is not;
     // 1 has a PNG logo, 2 a BMP logo, 3 and 4 none.

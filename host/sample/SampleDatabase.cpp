@@ -11,4 +11,11 @@ QList<RowCount> create(const QString& target, Scale scale, const Credentials& cr
     return createPostgres(target, scale, credentials);
 }
 
+bool exists(const QString& target) {
+    const QLatin1String sqlitePrefix("sqlite:");
+    if (target.startsWith(sqlitePrefix))
+        return sqliteSampleExists(target.mid(sqlitePrefix.size()));
+    return postgresSampleExists(target);
+}
+
 } // namespace fin081::sample

@@ -31,4 +31,7 @@ struct RowCount {
 // schema and table order.
 QList<RowCount> create(const QString& target, Scale scale, const Credentials& credentials);
 
+// Whether target (as for create) already holds a sample database.
+bool exists(const QString& target);
+
 } // namespace fin081::sample

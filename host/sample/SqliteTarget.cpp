@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cmath>
 #include <sqlite3.h>
 #include <unordered_map>
@@ -138,6 +139,10 @@ void removeOldFiles(const QDir& dir) {
             QFile::remove(dir.filePath(f + QLatin1String(suffix)));
 }
 } // namespace
+
+bool sqliteSampleExists(const QString& folder) {
+    return QFileInfo::exists(QDir(folder).filePath(QStringLiteral("main.db")));
+}
 
 QList<RowCount> createSqlite(const QString& folder, Scale scale, const Credentials& credentials) {
     QDir dir(folder);

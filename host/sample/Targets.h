@@ -7,8 +7,11 @@ namespace fin081::sample {
 // A folder with main.db and one file per schema; existing files are replaced.
 QList<RowCount> createSqlite(const QString& folder, Scale scale, const Credentials& credentials);
 
+bool sqliteSampleExists(const QString& folder);
+
 // A database reached through a superuser's libpq conninfo or URL; its sample schemas are
 // dropped and created anew. The roles are the cluster's and are created or updated.
 QList<RowCount> createPostgres(const QString& conninfo, Scale scale, const Credentials& credentials);
+bool postgresSampleExists(const QString& conninfo);
 
 } // namespace fin081::sample
