@@ -58,30 +58,6 @@ QString withFrom(const QString& statement) {
     return out;
 }
 
-// The statements of a block body, split at semicolons outside quotes.
-QStringList statementsOf(QStringView body) {
-    QStringList out;
-    QString current;
-    QChar quote;
-    for (const QChar c : body) {
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == u'\'' || c == u'"') {
-            quote = c;
-        } else if (c == u';') {
-            if (!current.trimmed().isEmpty())
-                out << current.trimmed();
-            current.clear();
-            continue;
-        }
-        current += c;
-    }
-    if (!current.trimmed().isEmpty())
-        out << current.trimmed();
-    return out;
-}
-
 // "BEGIN call; DELETE t; END;" -> "select call; DELETE FROM t"; other texts keep their shape.
 QString withoutPlSql(const QString& sql) {
     const QStringView text = QStringView(sql).trimmed();
@@ -94,7 +70,7 @@ QString withoutPlSql(const QString& sql) {
         isWordChar(body[endAt - 1]))
         return withFrom(sql);
     QStringList statements;
-    for (const QString& s : statementsOf(body.mid(begin.size(), endAt - begin.size()))) {
+    for (const QString& s : splitStatements(body.mid(begin.size(), endAt - begin.size()))) {
         bool isCall = true;
         for (const char* keyword : {"SELECT", "INSERT", "UPDATE", "DELETE"})
             isCall = isCall && !startsWithWord(s, QLatin1String(keyword));

@@ -1,6 +1,7 @@
 #include "db/QtSqlConnection.h"
 
 #include "db/DriverError.h"
+#include "db/SqlText.h"
 
 #include <QSqlError>
 #include <QSqlField>
@@ -39,8 +40,11 @@ void run(const Dialect& dialect, QSqlQuery& q, const QString& sql, const QList<B
     if (dialect.prepareQuery)
         dialect.prepareQuery(q);
     if (values.isEmpty()) {
-        if (!q.exec(sql))
-            fail(q);
+        // The driver runs several statements in one go but reports only the first one's
+        // failure: run them one by one, so that none fails unseen.
+        for (const QString& statement : splitStatements(sql))
+            if (!q.exec(statement))
+                fail(q);
         return;
     }
     if (!q.prepare(sql))

@@ -92,4 +92,37 @@ QString mapOutsideLiterals(const QString& sql, const std::function<QString(const
     return out;
 }
 
+QStringList splitStatements(QStringView text) {
+    QStringList out;
+    QString current;
+    QChar quote;
+    bool dollarQuoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const bool dollars = c == u'$' && i + 1 < text.size() && text[i + 1] == u'$';
+        if (dollars && quote.isNull()) {
+            dollarQuoted = !dollarQuoted;
+            current += QStringLiteral("$$");
+            ++i;
+            continue;
+        }
+        if (dollarQuoted) {
+        } else if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u';') {
+            if (!current.trimmed().isEmpty())
+                out << current.trimmed();
+            current.clear();
+            continue;
+        }
+        current += c;
+    }
+    if (!current.trimmed().isEmpty())
+        out << current.trimmed();
+    return out;
+}
+
 } // namespace fin081::db

@@ -22,6 +22,10 @@ struct ParsedSql {
     QString render(const std::function<QString(const QString& name)>& marker) const;
 };
 
+// The statements of a text, split at semicolons outside quoted literals and $$-quoted bodies;
+// empty statements are dropped.
+QStringList splitStatements(QStringView text);
+
 // Calls fn on each stretch of sql outside quoted literals and replaces it with the result.
 QString mapOutsideLiterals(const QString& sql, const std::function<QString(const QString&)>& fn);
 

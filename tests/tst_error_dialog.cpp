@@ -174,13 +174,16 @@ private slots:
     void refuseReset(bool refuse) {
         const bool postgres = scratch->backend() == test::Backend::Postgres;
         if (refuse && postgres) {
-            scratch->sampleAdminExec("create function kaldo_fis.recusa_zerar() returns trigger language plpgsql as "
-                  "$$ begin raise exception 'zerar recusado'; end $$");
-            scratch->sampleAdminExec("create trigger recusa_zerar before delete on kaldo_fis.inconsistencia_pendente "
-                  "for each statement execute function kaldo_fis.recusa_zerar()");
+            scratch->sampleAdminExec(
+                "create function kaldo_fis.recusa_zerar() returns trigger language plpgsql as "
+                "$$ begin raise exception 'zerar recusado'; end $$");
+            scratch->sampleAdminExec(
+                "create trigger recusa_zerar before delete on kaldo_fis.inconsistencia_contabilizacao "
+                "for each statement execute function kaldo_fis.recusa_zerar()");
         } else if (refuse) {
-            scratch->sampleAdminExec("create trigger KALDO_FIS.recusa_zerar before delete on INCONSISTENCIA_CONTABILIZACAO "
-                  "begin select raise(abort, 'zerar recusado'); end");
+            scratch->sampleAdminExec(
+                "create trigger KALDO_FIS.recusa_zerar before delete on INCONSISTENCIA_CONTABILIZACAO "
+                "begin select raise(abort, 'zerar recusado'); end");
         } else if (postgres) {
             scratch->sampleAdminExec("drop function kaldo_fis.recusa_zerar() cascade");
         } else {

@@ -79,6 +79,25 @@ private slots:
         QCOMPARE(Dialect::sqlite().translate(sql), sqlite);
         QCOMPARE(Dialect::postgresql().translate(sql), postgresql);
     }
+
+    void splitStatements_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("statements");
+        QTest::newRow("one") << "select 1" << QStringList{"select 1"};
+        QTest::newRow("two, blanks and empties dropped")
+            << " select a(); ;delete from t ; " << QStringList{"select a()", "delete from t"};
+        QTest::newRow("semicolons in literals") << "select 'a;b', \"c;d\" from t; select 2"
+                                                << QStringList{"select 'a;b', \"c;d\" from t", "select 2"};
+        QTest::newRow("dollar-quoted body")
+            << "create function f() returns int language sql as $$ select 1; $$; select f()"
+            << QStringList{"create function f() returns int language sql as $$ select 1; $$", "select f()"};
+    }
+
+    void splitStatements() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, statements);
+        QCOMPARE(fin081::db::splitStatements(text), statements);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSqlText)
