@@ -1,10 +1,11 @@
 // The preview window driven from the keyboard, over a report of numbered pages.
-#include "support/ModalAnswer.h"
 #include "frame/Application.h"
+#include "support/ModalAnswer.h"
 #include "ui/ReportViewer.h"
 #include "windows/NumEdit.h"
 #include "windows/U_Preview.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -71,6 +72,21 @@ class TestPreview : public QObject {
             QTest::keyClick(w->NumEdit1, k.key(), k.keyboardModifiers());
     }
 
+    // Chooses a zoom item as a user does: opens the list with a click, walks to the item
+    // with the arrow keys and takes it with Enter.
+    static void chooseZoom(TF_Preview* w, int item) {
+        QComboBox* zoom = w->AdrockComboBox1;
+        QTest::mouseClick(zoom, Qt::LeftButton);
+        QAbstractItemView* list = zoom->view();
+        QTRY_VERIFY(list->isVisible());
+        QTest::keyClick(list, Qt::Key_Home);
+        for (int i = 0; i < item; ++i)
+            QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+        QTRY_VERIFY(!list->isVisible());
+        QCOMPARE(zoom->currentIndex(), item);
+    }
+
 private slots:
     void initTestCase() {
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
@@ -133,8 +149,7 @@ private slots:
 
     void wholePageFits() {
         preview(3, [](TF_Preview* w) {
-            w->AdrockComboBox1->setFocus();
-            w->AdrockComboBox1->setCurrentIndex(1);             // "Página Inteira"
+            chooseZoom(w, 1);                                   // "Página Inteira"
             QCOMPARE(QApplication::focusWidget(), w->NumEdit1); // back in the page box
             QVERIFY(w->ppViewer1->verticalRange() < w->ppViewer1->clientHeight());
             keys(w, {Qt::Key_PageDown}); // the bottom is negative: no page turn
@@ -159,9 +174,31 @@ private slots:
         QFETCH(int, item);
         QFETCH(int, percent);
         preview(1, [&](TF_Preview* w) {
-            w->AdrockComboBox1->setCurrentIndex(item);
+            chooseZoom(w, item);
             QCOMPARE(w->ppViewer1->zoomSetting(), ui::ReportViewer::ZoomSetting::Percentage);
             QCOMPARE(w->ppViewer1->zoomPercentage(), percent);
+        });
+    }
+
+    // Every choice returns the focus to the page box, also the item already shown.
+    void choosingAZoomItemReturnsToThePageBox_data() {
+        QTest::addColumn<QList<int>>("items");
+        QTest::addColumn<int>("setting"); // ZoomSetting
+        QTest::newRow("the current item") << QList<int>{0} << int(ui::ReportViewer::ZoomSetting::PageWidth);
+        QTest::newRow("another, then again")
+            << QList<int>{1, 1} << int(ui::ReportViewer::ZoomSetting::WholePage);
+    }
+
+    void choosingAZoomItemReturnsToThePageBox() {
+        QFETCH(QList<int>, items);
+        preview(2, [&](TF_Preview* w) {
+            for (int item : items) {
+                chooseZoom(w, item);
+                QCOMPARE(QApplication::focusWidget(), w->NumEdit1);
+            }
+            QTEST(int(w->ppViewer1->zoomSetting()), "setting");
+            keys(w, {QKeyCombination(Qt::ControlModifier, Qt::Key_End)}); // the keys work at once
+            QCOMPARE(w->ppViewer1->absolutePageNo(), 2);
         });
     }
 

@@ -133,7 +133,8 @@ TF_Preview::TF_Preview(QWidget* owner)
     connect(SpeedButton6, &QToolButton::clicked, this, guard(this, [this] { ppViewer1->lastPage(); }));
     connect(NumEdit1, &TNumEdit::OnEnter, this, guard(this, [this] { NumEdit1Enter(NumEdit1); }));
     connect(NumEdit1, &TNumEdit::OnExit, this, guard(this, [this] { NumEdit1Exit(NumEdit1); }));
-    connect(AdrockComboBox1, &QComboBox::currentIndexChanged, this,
+    // Every choice, the current item too: the focus goes back to the page box each time.
+    connect(AdrockComboBox1, &QComboBox::activated, this,
             guard(this, [this] { AdrockComboBox1Change(AdrockComboBox1); }));
     connect(ppViewer1, &ui::ReportViewer::pageChanged, this,
             guard(this, [this] { ppViewer1PageChange(ppViewer1); }));
