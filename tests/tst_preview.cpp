@@ -156,9 +156,70 @@ private slots:
             QCOMPARE(w->ppViewer1->absolutePageNo(), 1);
             keys(w, {Qt::Key_Right, Qt::Key_Right, Qt::Key_Down});
             QCOMPARE(w->ppViewer1->absolutePageNo(), 1);
+            QCOMPARE(w->ppViewer1->horizontalScrollBar()->value(), 0); // nothing to scroll
+            QCOMPARE(w->ppViewer1->verticalScrollBar()->value(), 0);
             w->ppViewer1->gotoPage(2);
             keys(w, {Qt::Key_PageUp}); // at position 0: the previous page
             QCOMPARE(w->ppViewer1->absolutePageNo(), 1);
+        });
+    }
+
+    // At 150 % the page overflows both ways. The arrow keys move a bar by its increment
+    // (20 pixels) and stop at its ends; Home and End reach the ends; the page stays.
+    // Positions: pixels, "end" (the bottom or the right end) or "end-20".
+    void arrowKeysScroll_data() {
+        QTest::addColumn<QList<int>>("pressed");
+        QTest::addColumn<QString>("horizontal");
+        QTest::addColumn<QString>("vertical");
+        QTest::newRow("down") << QList<int>{Qt::Key_Down} << "0"
+                              << "20";
+        QTest::newRow("down twice, up") << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Up} << "0"
+                                        << "20";
+        QTest::newRow("right") << QList<int>{Qt::Key_Right} << "20"
+                               << "0";
+        QTest::newRow("right twice, left") << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Left} << "20"
+                                           << "0";
+        QTest::newRow("up at the top") << QList<int>{Qt::Key_Up} << "0"
+                                       << "0";
+        QTest::newRow("left at the left end") << QList<int>{Qt::Key_Left} << "0"
+                                              << "0";
+        QTest::newRow("up from the bottom") << QList<int>{Qt::Key_End, Qt::Key_Up} << "0"
+                                            << "end-20";
+        QTest::newRow("down at the bottom") << QList<int>{Qt::Key_End, Qt::Key_Down} << "0"
+                                            << "end";
+        QTest::newRow("right to the right end") << QList<int>(100, Qt::Key_Right) << "end"
+                                                << "0";
+        QTest::newRow("left from the right end")
+            << (QList<int>(100, Qt::Key_Right) << Qt::Key_Left) << "end-20"
+            << "0";
+        QTest::newRow("home after scrolling") << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Home} << "0"
+                                              << "0";
+    }
+
+    void arrowKeysScroll() {
+        QFETCH(QList<int>, pressed);
+        QFETCH(QString, horizontal);
+        QFETCH(QString, vertical);
+        preview(2, [&](TF_Preview* w) {
+            chooseZoom(w, 8); // 150%
+            QScrollBar* h = w->ppViewer1->horizontalScrollBar();
+            QScrollBar* v = w->ppViewer1->verticalScrollBar();
+            QCOMPARE(h->singleStep(), 20);
+            QCOMPARE(v->singleStep(), 20);
+            const int right = w->ppViewer1->horizontalRange() - w->ppViewer1->clientWidth();
+            const int bottom = w->ppViewer1->verticalRange() - w->ppViewer1->clientHeight();
+            QVERIFY2(right > 100 && bottom > 100, "the page must overflow both ways");
+            auto position = [](const QString& expected, int end) {
+                if (expected.startsWith("end"))
+                    return end + expected.mid(3).toInt();
+                return expected.toInt();
+            };
+            for (int key : pressed)
+                QTest::keyClick(w->NumEdit1, Qt::Key(key));
+            QCOMPARE(h->value(), position(horizontal, right));
+            QCOMPARE(v->value(), position(vertical, bottom));
+            QCOMPARE(w->ppViewer1->absolutePageNo(), 1);
+            QCOMPARE(QApplication::focusWidget(), w->NumEdit1);
         });
     }
 
