@@ -10,23 +10,32 @@
 #include <QDir>
 #include <QLabel>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
+#include <stdexcept>
 
 using namespace fin081;
 
 namespace {
 // A4 pages that say their number, made one at a time.
+// Its first `failures` preparations fail, as a report whose database is unreachable.
 class NumberedPages : public ui::PageSource {
 public:
-    explicit NumberedPages(int total)
-        : total_(total) {}
+    explicit NumberedPages(int total, int failures = 0)
+        : total_(total)
+        , failures_(failures) {}
     QSizeF pageSize() const override { return {210, 297}; }
     bool preparePage(int n) override {
+        failIfAsked();
         made_ = qMax(made_, qMin(n, total_));
         return n <= total_;
     }
-    int prepareAll() override { return made_ = total_; }
+    int prepareAll() override {
+        failIfAsked();
+        return made_ = total_;
+    }
     int pageCount() const override { return made_; }
     bool complete() const override { return made_ == total_; }
     void paintPage(int n, QPainter& p) const override {
@@ -39,8 +48,20 @@ public:
     void cancel() override {}
 
 private:
+    void failIfAsked() {
+        if (failures_ > 0) {
+            --failures_;
+            throw std::runtime_error("servidor indisponível");
+        }
+    }
     int total_;
+    int failures_;
     int made_ = 0;
+};
+// Keeps the focus from arriving where it is installed.
+class DropFocusIn : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::FocusIn; }
 };
 } // namespace
 
@@ -106,6 +127,70 @@ private slots:
             QVERIFY(w->L_Status->text().startsWith("Página 1 de "));
             w->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath("preview.png"));
         });
+    }
+
+    // The report is generated once the window is shown, also when the page box never
+    // receives the focus (on some platforms the window is never activated, which is what
+    // puts the focus there).
+    void generatesWhenShownWithoutThePageBoxFocused() {
+        NumberedPages report(3);
+        auto* w = app->createForm<TF_Preview>();
+        DropFocusIn unfocused;
+        w->NumEdit1->installEventFilter(&unfocused);
+        test::ModalAnswer answer([&](QWidget*) {
+            const auto closing = qScopeGuard([w] { w->close(); });
+            QTRY_COMPARE(w->ppViewer1->absolutePageNo(), 1);
+            QVERIFY(w->Executed);
+            QCOMPARE(w->L_Status->text(), QString("Página 1 de 1+"));
+        });
+        w->Execute(report, {});
+        QVERIFY(answer.answered());
+        delete w;
+    }
+
+    // A generation that failed when the window opened is tried again by the next paging key,
+    // button or page box action, which then does its own work.
+    void failedGenerationIsTriedAgain_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("page");
+        QTest::newRow("Page Down") << "PageDown" << 1;
+        QTest::newRow("Ctrl+End") << "Ctrl+End" << 5;
+        QTest::newRow("page typed and Enter") << "3 Enter" << 3;
+        QTest::newRow("next page button") << "SpeedButton5" << 2;
+    }
+
+    void failedGenerationIsTriedAgain() {
+        QFETCH(QString, action);
+        NumberedPages report(5, 1);
+        QStringList errors;
+        app->setOnException(
+            [&](QObject*, const std::exception& e) { errors << QString::fromUtf8(e.what()); });
+        const auto restore = qScopeGuard([this] { app->setOnException(nullptr); });
+        auto* w = app->createForm<TF_Preview>();
+        test::ModalAnswer answer([&](QWidget*) {
+            const auto closing = qScopeGuard([w] { w->close(); });
+            QTRY_COMPARE(errors, QStringList{"servidor indisponível"});
+            QVERIFY(!w->Executed);
+            QCOMPARE(w->ppViewer1->absolutePageNo(), 0);
+            if (action == "PageDown") {
+                keys(w, {Qt::Key_PageDown});
+            } else if (action == "Ctrl+End") {
+                keys(w, {QKeyCombination(Qt::ControlModifier, Qt::Key_End)});
+            } else if (action == "3 Enter") {
+                w->NumEdit1->selectAll();
+                QTest::keyClicks(w->NumEdit1, "3");
+                keys(w, {Qt::Key_Return});
+            } else {
+                QTest::mouseClick(w->SpeedButton5, Qt::LeftButton);
+            }
+            QTEST(w->ppViewer1->absolutePageNo(), "page");
+            QVERIFY(w->Executed);
+            QTEST(int(w->NumEdit1->Value()), "page");
+            QCOMPARE(errors.size(), 1);
+        });
+        w->Execute(report, {});
+        QVERIFY(answer.answered());
+        delete w;
     }
 
     void typedPageAndEnter() {

@@ -16,8 +16,10 @@
 #include <QPainter>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <stdexcept>
 
 namespace fin081 {
@@ -127,10 +129,16 @@ TF_Preview::TF_Preview(QWidget* owner)
     connect(Irparapgina1, &QAction::triggered, this, guard(this, [this] { NumEdit1->setFocus(); }));
     connect(Zoom1, &QAction::triggered, this, guard(this, [this] { AdrockComboBox1->setFocus(); }));
     connect(Sair1, &QAction::triggered, this, guard(this, [this] { B_Sair->click(); }));
-    connect(SpeedButton3, &QToolButton::clicked, this, guard(this, [this] { ppViewer1->firstPage(); }));
-    connect(SpeedButton4, &QToolButton::clicked, this, guard(this, [this] { ppViewer1->priorPage(); }));
-    connect(SpeedButton5, &QToolButton::clicked, this, guard(this, [this] { ppViewer1->nextPage(); }));
-    connect(SpeedButton6, &QToolButton::clicked, this, guard(this, [this] { ppViewer1->lastPage(); }));
+    auto paging = [this](QToolButton* button, void (ui::ReportViewer::*turn)()) {
+        connect(button, &QToolButton::clicked, this, guard(this, [this, turn] {
+                    generate();
+                    (ppViewer1->*turn)();
+                }));
+    };
+    paging(SpeedButton3, &ui::ReportViewer::firstPage);
+    paging(SpeedButton4, &ui::ReportViewer::priorPage);
+    paging(SpeedButton5, &ui::ReportViewer::nextPage);
+    paging(SpeedButton6, &ui::ReportViewer::lastPage);
     connect(NumEdit1, &TNumEdit::OnEnter, this, guard(this, [this] { NumEdit1Enter(NumEdit1); }));
     connect(NumEdit1, &TNumEdit::OnExit, this, guard(this, [this] { NumEdit1Exit(NumEdit1); }));
     // Every choice, the current item too: the focus goes back to the page box each time.
@@ -222,17 +230,36 @@ void TF_Preview::Execute(ui::PageSource& report, std::function<void()> print) {
 
 void TF_Preview::FormShow(QObject*) {
     Executed = false;
+    started_ = false;
     const QSignalBlocker quiet(AdrockComboBox1);
     AdrockComboBox1->setCurrentIndex(0);
     ppViewer1->setZoomSetting(ui::ReportViewer::ZoomSetting::PageWidth);
+    // Once the window is up, whether or not it is activated (which focuses the page box).
+    QTimer::singleShot(0, this, guard(this, [this] { startGeneration(); }));
 }
 
 void TF_Preview::NumEdit1Enter(QObject*) {
+    startGeneration();
+}
+
+void TF_Preview::startGeneration() {
+    if (started_ || !isVisible())
+        return;
+    generate();
+}
+
+void TF_Preview::generate() {
     if (Executed || !report_)
         return;
-    // Set first: a failing generation is not repeated at every focus.
+    started_ = true;
+    // Set first: a key pressed while the first page is made does not start it again.
     Executed = true;
-    ppViewer1->setSource(report_);
+    try {
+        ppViewer1->setSource(report_);
+    } catch (...) {
+        Executed = false;
+        throw;
+    }
 }
 
 void TF_Preview::NumEdit1Exit(QObject*) {
@@ -242,6 +269,7 @@ void TF_Preview::NumEdit1Exit(QObject*) {
     if (!ok)
         throw std::invalid_argument(
             QStringLiteral("'%1' não é um número de página válido").arg(text).toStdString());
+    generate(); // after a failed generation; showing page 1 puts 1 in the box, so read it first
     ppViewer1->gotoPage(page);
 }
 
@@ -251,6 +279,10 @@ void TF_Preview::NumEdit1KeyDown(QObject* Sender, int Key, Qt::KeyboardModifiers
     // The bottom may be negative when the whole page fits; the position never is.
     auto bottom = [this] { return ppViewer1->verticalRange() - ppViewer1->clientHeight(); };
     const bool ctrlOnly = Shift == Qt::ControlModifier;
+    const int pagingKeys[] = {Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_End,   Qt::Key_Home,
+                              Qt::Key_Left,   Qt::Key_Up,       Qt::Key_Right, Qt::Key_Down};
+    if (std::find(std::begin(pagingKeys), std::end(pagingKeys), Key) != std::end(pagingKeys))
+        generate(); // after a failed generation, paging tries again
     switch (Key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
