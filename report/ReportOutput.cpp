@@ -46,9 +46,24 @@ void savePdf(const QString& fileName, const QPageLayout& layout, const QString& 
     QPainter painter;
     if (!painter.begin(&writer))
         throw failure();
-    paint(writer, painter);
+    try {
+        paint(writer, painter);
+    } catch (const Error& e) {
+        throw Error(QStringLiteral("The PDF file %1 was not written: %2").arg(fileName, e.message()));
+    }
     if (!painter.end() || !file.commit())
         throw failure();
+}
+
+// Makes page n; false when the report ended before it. A generation that stopped short of
+// it (cancelled, or a page that can no longer be made) is an error: the output would lack
+// pages.
+bool makePage(Generator& generator, int n) {
+    if (generator.ensurePage(n))
+        return true;
+    if (n <= generator.pageCount() || (generator.isCancelled() && !generator.isFinished()))
+        throw Error(QStringLiteral("the report stopped before page %1 was made").arg(n));
+    return false;
 }
 
 // Paints pages fromPage..toPage (toPage 0: to the end), each copy in turn when collated.
@@ -58,12 +73,13 @@ void paintPages(Generator& generator, QPagedPaintDevice& device, QPainter& paint
     const int first = std::max(1, fromPage);
     bool started = false;
     auto emitPage = [&](int n) {
-        if (!generator.ensurePage(n))
+        if (!makePage(generator, n))
             return false;
         if (started)
             device.newPage();
         started = true;
-        renderer.paintPageOnDevice(n, painter);
+        if (!renderer.paintPageOnDevice(n, painter))
+            throw Error(QStringLiteral("page %1 could not be painted").arg(n));
         return true;
     };
     auto inRange = [&](int n) { return toPage <= 0 || n <= toPage; };
@@ -72,7 +88,7 @@ void paintPages(Generator& generator, QPagedPaintDevice& device, QPainter& paint
             for (int n = first; inRange(n) && emitPage(n); ++n) {
             }
     } else {
-        for (int n = first; inRange(n) && generator.ensurePage(n); ++n)
+        for (int n = first; inRange(n) && makePage(generator, n); ++n)
             for (int copy = 0; copy < copies; ++copy)
                 emitPage(n);
     }
@@ -120,6 +136,16 @@ void printPages(Generator& generator, QPrinter& printer, int fromPage, int toPag
     }
     const QString printerName = printer.printerName();
     auto failure = [&] { return Error(QStringLiteral("Cannot print on %1").arg(printerName)); };
+    // A job cannot be taken back from a printer: when the pages stay cached, they are all
+    // made before it starts, so that a generation that stops leaves no half job.
+    if (generator.report().output().cachePages) {
+        try {
+            for (int n = std::max(1, fromPage); (toPage <= 0 || n <= toPage) && makePage(generator, n); ++n) {
+            }
+        } catch (const Error& e) {
+            throw Error(QStringLiteral("Nothing was printed on %1: %2").arg(printerName, e.message()));
+        }
+    }
     QPainter painter;
     if (!painter.begin(&printer))
         throw failure();

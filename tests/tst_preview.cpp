@@ -2,6 +2,7 @@
 #include "frame/Application.h"
 #include "support/ModalAnswer.h"
 #include "ui/ReportViewer.h"
+#include "ui/SpeedButton.h"
 #include "windows/NumEdit.h"
 #include "windows/U_Preview.h"
 
@@ -70,7 +71,7 @@ class TestPreview : public QObject {
     std::unique_ptr<TApplication> app;
 
     // Runs steps inside the modal preview of a report of `pages` pages, then closes it.
-    void preview(int pages, const std::function<void(TF_Preview*)>& steps, int* printed = nullptr) {
+    void preview(int pages, const std::function<void(TF_Preview*)>& steps, std::function<void()> print = {}) {
         NumberedPages report(pages);
         auto* w = app->createForm<TF_Preview>();
         F_Preview = w;
@@ -81,8 +82,8 @@ class TestPreview : public QObject {
                 w->close();
         });
         w->Execute(report, [&] {
-            if (printed)
-                ++*printed;
+            if (print)
+                print();
         });
         QVERIFY(answer.answered());
         delete w;
@@ -361,8 +362,51 @@ private slots:
                 QTest::keyClick(w->NumEdit1, Qt::Key_Escape);
                 QVERIFY(!w->isVisible());
             },
-            &printed);
+            [&] { ++printed; });
         QCOMPARE(printed, 1);
+    }
+
+    // Events are processed while a print runs: a print request meanwhile is ignored. Once
+    // the print is over, also by an error, printing works again.
+    void printRequestWhilePrintingIsIgnored_data() {
+        QTest::addColumn<QString>("request");
+        QTest::newRow("Ctrl+P") << "Ctrl+P";
+        QTest::newRow("Imprime button") << "B_Imprime";
+    }
+
+    void printRequestWhilePrintingIsIgnored() {
+        QFETCH(QString, request);
+        QStringList errors;
+        app->setOnException(
+            [&](QObject*, const std::exception& e) { errors << QString::fromUtf8(e.what()); });
+        const auto restore = qScopeGuard([this] { app->setOnException(nullptr); });
+        TF_Preview* shown = nullptr;
+        auto requestPrint = [&] {
+            if (request == "Ctrl+P")
+                QTest::keyClick(shown->NumEdit1, Qt::Key_P, Qt::ControlModifier);
+            else
+                QTest::mouseClick(shown->B_Imprime, Qt::LeftButton);
+        };
+        int prints = 0;
+        preview(
+            2,
+            [&](TF_Preview* w) {
+                shown = w;
+                requestPrint();
+                QCOMPARE(prints, 1);
+                requestPrint(); // fails
+                QCOMPARE(prints, 2);
+                QCOMPARE(errors, QStringList{"impressora desligada"});
+                requestPrint();
+                QCOMPARE(prints, 3);
+            },
+            [&] {
+                ++prints;
+                if (prints == 1)
+                    requestPrint(); // while printing
+                if (prints == 2)
+                    throw std::runtime_error("impressora desligada");
+            });
     }
 };
 

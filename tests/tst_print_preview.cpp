@@ -177,6 +177,57 @@ private slots:
         QCOMPARE(status, QString("Página 1 de 1+"));
     }
 
+    // Closing the preview while its print still makes pages stops the print: an error that
+    // names the file, and the file is not written (an old one stays as it was).
+    void closingWhilePrintingIsAnError_data() {
+        QTest::addColumn<bool>("oldFile");
+        QTest::newRow("no file before") << false;
+        QTest::newRow("an old file") << true;
+    }
+
+    void closingWhilePrintingIsAnError() {
+        QFETCH(bool, oldFile);
+        ListWindow window(*database, "select item, nome from itens order by item");
+        window.show();
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("lista.pdf");
+        const QByteArray old = "the list of last month";
+        if (oldFile) {
+            QFile f(pdf);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(old) == old.size());
+        }
+        QStringList errors;
+        app->setOnException(
+            [&](QObject*, const std::exception& e) { errors << QString::fromUtf8(e.what()); });
+        const auto restore = qScopeGuard([this] { app->setOnException(nullptr); });
+        bool visible = true;
+        test::ModalAnswer answer(
+            [&](QWidget* w) {
+                const auto closing = qScopeGuard([w] { w->close(); });
+                auto* preview = qobject_cast<TF_Preview*>(w);
+                window.report.output().deviceType = QStringLiteral("PDFFile");
+                window.report.output().showPrintDialog = false;
+                window.report.output().fileName = pdf;
+                // Runs from the print's first progress, while pages 2 and 3 are still to be made.
+                QTimer::singleShot(0, preview, [preview] { preview->B_Sair->click(); });
+                QTest::keyClick(preview->NumEdit1, Qt::Key_P, Qt::ControlModifier);
+                visible = preview->isVisible();
+            },
+            firstPageShown);
+        window.B_Visualiza->click();
+        QVERIFY(answer.answered());
+        QVERIFY(!visible);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].contains(pdf), qPrintable(errors[0]));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 oldFile ? QStringList{"lista.pdf"} : QStringList{});
+        if (oldFile) {
+            QFile f(pdf);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), old);
+        }
+    }
+
     void closingDuringGenerationStopsIt() {
         ListWindow window(*database, "select item, nome from itens order by item");
         window.show();

@@ -199,6 +199,55 @@ private slots:
                  QStringList{"relatorio.pdf"});
     }
 
+    // A generation that stops before the end, cancelled (a preview closed while printing) or
+    // failing on a page: an error, and no file in place of the old one.
+    void incompleteReport_data() {
+        QTest::addColumn<Way>("way");
+        QTest::addColumn<bool>("cancelled"); // else page 3 fails
+        for (bool cancelled : {true, false}) {
+            const char* stop = cancelled ? "cancelled" : "failing page";
+            QTest::addRow("%s, writePdf", stop) << Way::WritePdf << cancelled;
+            QTest::addRow("%s, printer to a file", stop) << Way::PrinterToFile << cancelled;
+            QTest::addRow("%s, PDFFile device", stop) << Way::PdfFileDevice << cancelled;
+        }
+    }
+
+    void incompleteReport() {
+        QFETCH(Way, way);
+        QFETCH(bool, cancelled);
+        const QString place = dir.filePath(QString("parcial-%1").arg(QTest::currentDataTag()));
+        QVERIFY(QDir().mkpath(place));
+        const QString file = place + "/relatorio.pdf";
+        QVERIFY(writeFile(file, kOld));
+        Items items(120);
+        Report report(itemList());
+        report.setPipeline("itens", items);
+        Generator generator(report);
+        if (cancelled) {
+            generator.setProgressHandler([&](const Progress& progress) {
+                if (progress.pages == 2)
+                    generator.cancel();
+            });
+        } else {
+            report.setBandBeforePrint("detail", [&] {
+                if (items.item() == 110)
+                    throw std::runtime_error("falha no item 110");
+            });
+        }
+        QString message;
+        try {
+            output(way, report, generator, file);
+        } catch (const std::exception& e) {
+            message = QString::fromUtf8(e.what());
+        }
+        QCOMPARE(generator.pageCount(), 2);
+        QVERIFY2(cancelled ? message.contains(file) : message.contains("falha no item 110"),
+                 qPrintable("error: " + message));
+        QCOMPARE(contents(file), kOld);
+        QCOMPARE(QDir(place).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{"relatorio.pdf"});
+    }
+
     // A folder that refuses the file and a disk too full for it: an error that names the
     // file, the old file unchanged, nothing else left in the folder.
     void unwritablePlace_data() {

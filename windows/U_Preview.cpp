@@ -361,6 +361,11 @@ void TF_Preview::AdrockComboBox1Change(QObject*) {
 }
 
 void TF_Preview::B_ImprimeClick(QObject*) {
+    // Events are processed while the pages are made: a request meanwhile is ignored.
+    if (printing_)
+        return;
+    printing_ = true;
+    const auto done = qScopeGuard([this] { printing_ = false; });
     ppViewer1->print();
 }
 

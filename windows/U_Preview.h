@@ -84,6 +84,7 @@ private:
     void startGeneration(); // the first try of a showing
     ui::PageSource* report_ = nullptr;
     bool started_ = false;
+    bool printing_ = false;
 };
 
 // The preview window of the report being shown.
