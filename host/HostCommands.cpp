@@ -3,18 +3,18 @@
 #include "db/Database.h"
 #include "db/Dialect.h"
 #include "db/Error.h"
-#include "frame/InstallationSettings.h"
 #include "db/Query.h"
 #include "db/ServerConnection.h"
 #include "db/Session.h"
 #include "db/SessionSetup.h"
 #include "fin081.h"
+#include "frame/InstallationSettings.h"
 #include "host/sample/SampleDatabase.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTimer>

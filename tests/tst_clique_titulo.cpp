@@ -2,8 +2,8 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Session.h"
-#include "support/TestBackend.h"
 #include "frame/Application.h"
+#include "support/TestBackend.h"
 #include "ui/QueryModel.h"
 #include "windows/C_Consult_Form5.h"
 

@@ -1,12 +1,12 @@
 // The error dialog against real errors of the sample database.
-#include "support/ModalAnswer.h"
-#include "support/TestBackend.h"
 #include "connection/U_Datamodule_Library.h"
 #include "db/Error.h"
 #include "db/Query.h"
 #include "errors/U_Erro.h"
 #include "errors/U_ProcessarContabilizacaoInconsistencia.h"
 #include "frame/Application.h"
+#include "support/ModalAnswer.h"
+#include "support/TestBackend.h"
 
 #include <QClipboard>
 #include <QDir>

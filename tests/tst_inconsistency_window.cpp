@@ -1,12 +1,12 @@
 // The accounting-posting inconsistency window over recorded inconsistencies.
-#include "support/ModalAnswer.h"
-#include "support/TestBackend.h"
 #include "connection/U_Datamodule_Library.h"
 #include "db/Query.h"
 #include "errors/U_ProcessarContabilizacaoInconsistencia.h"
 #include "frame/Application.h"
 #include "report/Report.h"
 #include "report/ReportOutput.h"
+#include "support/ModalAnswer.h"
+#include "support/TestBackend.h"
 #include "ui/PrintDialog.h"
 #include "ui/QueryModel.h"
 

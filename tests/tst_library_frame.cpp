@@ -1,7 +1,5 @@
 // The library frame on a real database: the parameter hand-off, DBSync, the data module's
 // session setup and the shared routines.
-#include "support/ModalAnswer.h"
-#include "support/TestBackend.h"
 #include "connection/SharedRoutines.h"
 #include "connection/U_Datamodule_Library.h"
 #include "db/Database.h"
@@ -10,6 +8,8 @@
 #include "db/Session.h"
 #include "frame/Application.h"
 #include "library/Lifecycle.h"
+#include "support/ModalAnswer.h"
+#include "support/TestBackend.h"
 
 #include <QDir>
 #include <QFileInfo>

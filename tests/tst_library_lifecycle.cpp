@@ -1,14 +1,14 @@
 // The plug-in as the host sees it: loaded with dlopen, driven through its three entry points.
 #include "db/Database.h"
-#include "support/ModalAnswer.h"
 #include "db/Query.h"
 #include "db/Session.h"
-#include "support/TestBackend.h"
 #include "fin081.h"
+#include "support/ModalAnswer.h"
+#include "support/TestBackend.h"
 
 #include <QAbstractButton>
-#include <QMessageBox>
 #include <QFile>
+#include <QMessageBox>
 #include <QPointer>
 #include <QSqlQuery>
 #include <QTest>

@@ -5,8 +5,7 @@
 #include <cstdio>
 #include <dlfcn.h>
 
-int main()
-{
+int main() {
     for (int round = 0; round < 3; ++round) {
         void* handle = dlopen(FIN081_LIBRARY, RTLD_NOW | RTLD_LOCAL);
         if (!handle) {

@@ -1,14 +1,14 @@
 // The report engine on small layouts over a real database: pages checked through their
 // display lists and through the PDF they make (pdftotext, pdfinfo, pdftoppm, pdffonts).
 #include "db/Database.h"
-#include "support/ModalAnswer.h"
 #include "db/Query.h"
 #include "db/Session.h"
-#include "support/TestBackend.h"
 #include "report/Generator.h"
 #include "report/LayoutLoader.h"
 #include "report/Renderer.h"
 #include "report/ReportOutput.h"
+#include "support/ModalAnswer.h"
+#include "support/TestBackend.h"
 #include "ui/PrintDialog.h"
 
 #include <QDir>
@@ -852,7 +852,8 @@ private slots:
             else
                 dialog->reject();
         });
-        QCOMPARE(print(report, ui::printDialog(nullptr)), accept ? PrintOutcome::Printed : PrintOutcome::Cancelled);
+        QCOMPARE(print(report, ui::printDialog(nullptr)),
+                 accept ? PrintOutcome::Printed : PrintOutcome::Cancelled);
         QVERIFY(answer.answered());
         QVERIFY(sawOptions);
         QCOMPARE(QFile::exists(file), accept);

@@ -2,11 +2,11 @@
 #include "db/Database.h"
 #include "db/Dialect.h"
 #include "db/Error.h"
-#include "frame/InstallationSettings.h"
 #include "db/Query.h"
 #include "db/Session.h"
-#include "support/TestBackend.h"
+#include "frame/InstallationSettings.h"
 #include "host/sample/SampleData.h"
+#include "support/TestBackend.h"
 
 #include <QCryptographicHash>
 #include <QImage>

@@ -1,9 +1,9 @@
 // The sample database as SQLite files, written in one transaction with prepared statements.
 #include "host/sample/Targets.h"
 
+#include "db/SqliteServer.h"
 #include "host/sample/SampleData.h"
 #include "host/sample/Schema.h"
-#include "db/SqliteServer.h"
 
 #include <QDir>
 #include <QFile>
