@@ -129,16 +129,23 @@ TF_Preview::TF_Preview(QWidget* owner)
     connect(Irparapgina1, &QAction::triggered, this, guard(this, [this] { NumEdit1->setFocus(); }));
     connect(Zoom1, &QAction::triggered, this, guard(this, [this] { AdrockComboBox1->setFocus(); }));
     connect(Sair1, &QAction::triggered, this, guard(this, [this] { B_Sair->click(); }));
-    auto paging = [this](QToolButton* button, void (ui::ReportViewer::*turn)()) {
-        connect(button, &QToolButton::clicked, this, guard(this, [this, turn] {
-                    generate();
-                    (ppViewer1->*turn)();
-                }));
-    };
-    paging(SpeedButton3, &ui::ReportViewer::firstPage);
-    paging(SpeedButton4, &ui::ReportViewer::priorPage);
-    paging(SpeedButton5, &ui::ReportViewer::nextPage);
-    paging(SpeedButton6, &ui::ReportViewer::lastPage);
+    // After a failed generation the paging buttons generate first.
+    connect(SpeedButton3, &QToolButton::clicked, this, guard(this, [this] {
+                generate();
+                ppViewer1->firstPage();
+            }));
+    connect(SpeedButton4, &QToolButton::clicked, this, guard(this, [this] {
+                generate();
+                ppViewer1->priorPage();
+            }));
+    connect(SpeedButton5, &QToolButton::clicked, this, guard(this, [this] {
+                generate();
+                ppViewer1->nextPage();
+            }));
+    connect(SpeedButton6, &QToolButton::clicked, this, guard(this, [this] {
+                generate();
+                ppViewer1->lastPage();
+            }));
     connect(NumEdit1, &TNumEdit::OnEnter, this, guard(this, [this] { NumEdit1Enter(NumEdit1); }));
     connect(NumEdit1, &TNumEdit::OnExit, this, guard(this, [this] { NumEdit1Exit(NumEdit1); }));
     // Every choice, the current item too: the focus goes back to the page box each time.
