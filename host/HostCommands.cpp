@@ -164,12 +164,11 @@ int createSample(const QString& urlOption, const QString& scaleName, bool replac
     // One settings file serves one sample: another sample's logins must keep working.
     if (!settings.serverName.isEmpty() && settings.serverName != serverNameOf(url))
         throw Error(QStringLiteral("The installation settings %1 belong to the sample at %2. Set "
-                                       "FIN081_SETTINGS to another file for a second sample.")
-                            .arg(fin081::InstallationSettings::defaultPath(), settings.serverName));
+                                   "FIN081_SETTINGS to another file for a second sample.")
+                        .arg(fin081::InstallationSettings::defaultPath(), settings.serverName));
     if (!replace && sample::exists(url))
-        throw Error(
-            QStringLiteral("A sample database already exists at %1; pass --replace to replace it.")
-                .arg(serverNameOf(url)));
+        throw Error(QStringLiteral("A sample database already exists at %1; pass --replace to replace it.")
+                        .arg(serverNameOf(url)));
     settings.driverName = isSqlite(url) ? QStringLiteral("SQLITE") : QStringLiteral("POSTGRESQL");
     settings.serverName = serverNameOf(url);
     if (settings.userName.isEmpty())
@@ -204,9 +203,8 @@ int createSample(const QString& urlOption, const QString& scaleName, bool replac
 int runReport(const RunOptions& options) {
     // Nobody could close a modal window drawn where no one sees it.
     if (QGuiApplication::platformName() == u"offscreen" && options.screenshot.isEmpty())
-        throw Error(
-            QStringLiteral("There is no display (offscreen platform): nobody could close the report "
-                           "window. Pass --screenshot FILE to draw it into a picture and close it."));
+        throw Error(QStringLiteral("There is no display (offscreen platform): nobody could close the report "
+                                   "window. Pass --screenshot FILE to draw it into a picture and close it."));
     fin081::InstallationSettings settings = fin081::InstallationSettings::load();
     if (!options.database.isEmpty()) {
         checkDatabaseUrl(options.database);

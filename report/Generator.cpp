@@ -126,8 +126,9 @@ bool Generator::ensurePage(int number) {
     lastAsked_ = number;
     if (number <= pageCount() && pages_[size_t(number - 1)])
         return true;
-    if (number <= pageCount())
-        reset(); // an uncached page: the report runs again from its start
+    // An uncached page, or a run that failed: the report runs again from its start.
+    if (number <= pageCount() || failed_)
+        reset();
     const std::shared_ptr<bool> alive = alive_;
     while (!(number <= pageCount() && pages_[size_t(number - 1)])) {
         if (!step() || !*alive)
@@ -137,6 +138,8 @@ bool Generator::ensurePage(int number) {
 }
 
 void Generator::generateAll() {
+    if (failed_)
+        reset(); // tried again from the start
     const std::shared_ptr<bool> alive = alive_;
     while (!complete_ && step() && *alive) {
     }

@@ -40,7 +40,7 @@ public:
 
     // Generates until page `number` exists; false when the report ends before it, or when
     // the generation was cancelled. Errors of pipelines and events propagate; the pages made
-    // before stay available.
+    // before stay available, and the next call runs the report again from its start.
     bool ensurePage(int number);
     // Generates to the last page, so that the page count is known (stops early only when
     // cancelled). Without the page cache only the last pages are kept.

@@ -11,7 +11,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QSaveFile>
 #include <QStandardPaths>
+#include <functional>
 #include <memory>
 
 namespace fin081::report {
@@ -24,6 +26,74 @@ QPageLayout pageLayoutOf(const PageSetup& page) {
     const QPageSize size(QSizeF(shortSide, longSide), QPageSize::Millimeter, page.paperName);
     const auto orientation = page.width() > page.height() ? QPageLayout::Landscape : QPageLayout::Portrait;
     return QPageLayout(size, orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+// Writes a PDF beside the file and puts it in the file's place only once every page is
+// written: a failure leaves no partial file, and an old file as it was.
+void savePdf(const QString& fileName, const QPageLayout& layout, const QString& title, int resolution,
+             const std::function<void(QPagedPaintDevice& device, QPainter& painter)>& paint) {
+    QSaveFile file(fileName);
+    auto failure = [&] {
+        return Error::report(
+            QStringLiteral("Cannot write the PDF file %1: %2").arg(fileName, file.errorString()));
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        throw failure();
+    QPdfWriter writer(&file);
+    writer.setPageLayout(layout);
+    if (resolution > 0)
+        writer.setResolution(resolution);
+    writer.setTitle(title);
+    writer.setCreator(QStringLiteral("FIN081"));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        throw failure();
+    try {
+        paint(writer, painter);
+    } catch (const Error& e) {
+        throw Error::report(QStringLiteral("The PDF file %1 was not written: %2").arg(fileName, e.message()));
+    }
+    if (!painter.end() || !file.commit())
+        throw failure();
+}
+
+// Makes page n; false when the report ended before it. A generation that stopped short of
+// it (cancelled, or a page that can no longer be made) is an error: the output would lack
+// pages.
+bool makePage(Generator& generator, int n) {
+    if (generator.ensurePage(n))
+        return true;
+    if (n <= generator.pageCount() || (generator.isCancelled() && !generator.isFinished()))
+        throw Error::report(QStringLiteral("the report stopped before page %1 was made").arg(n));
+    return false;
+}
+
+// Paints pages fromPage..toPage (toPage 0: to the end), each copy in turn when collated.
+void paintPages(Generator& generator, QPagedPaintDevice& device, QPainter& painter, int fromPage, int toPage,
+                int copies, bool collate) {
+    Renderer renderer(generator);
+    const int first = std::max(1, fromPage);
+    bool started = false;
+    auto emitPage = [&](int n) {
+        if (!makePage(generator, n))
+            return false;
+        if (started)
+            device.newPage();
+        started = true;
+        if (!renderer.paintPageOnDevice(n, painter))
+            throw Error::report(QStringLiteral("page %1 could not be painted").arg(n));
+        return true;
+    };
+    auto inRange = [&](int n) { return toPage <= 0 || n <= toPage; };
+    if (collate || copies == 1) {
+        for (int copy = 0; copy < copies; ++copy)
+            for (int n = first; inRange(n) && emitPage(n); ++n) {
+            }
+    } else {
+        for (int n = first; inRange(n) && makePage(generator, n); ++n)
+            for (int copy = 0; copy < copies; ++copy)
+                emitPage(n);
+    }
 }
 
 } // namespace
@@ -49,52 +119,42 @@ void setUpPrinter(QPrinter& printer, const PageSetup& page) {
 }
 
 void writePdf(Generator& generator, const QString& fileName) {
-    QPdfWriter writer(fileName);
-    writer.setPageLayout(pageLayoutOf(generator.pageSetup()));
-    writer.setTitle(generator.report().layout().name);
-    writer.setCreator(QStringLiteral("FIN081"));
-    Renderer renderer(generator);
-    QPainter painter;
-    if (!painter.begin(&writer))
-        throw Error::report(QStringLiteral("Cannot write the PDF file %1").arg(fileName));
-    for (int n = 1; generator.ensurePage(n); ++n) {
-        if (n > 1)
-            writer.newPage();
-        renderer.paintPageOnDevice(n, painter);
-    }
-    painter.end();
+    savePdf(fileName, pageLayoutOf(generator.pageSetup()), generator.report().layout().name, 0,
+            [&](QPagedPaintDevice& device, QPainter& painter) {
+                paintPages(generator, device, painter, 1, 0, 1, true);
+            });
 }
 
 void printPages(Generator& generator, QPrinter& printer, int fromPage, int toPage) {
-    Renderer renderer(generator);
+    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+    const bool collate = printer.collateCopies();
+    // A PDF file goes through the same careful writing as the report's own PDF files.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        savePdf(printer.outputFileName(), printer.pageLayout(), printer.docName(), printer.resolution(),
+                [&](QPagedPaintDevice& device, QPainter& painter) {
+                    paintPages(generator, device, painter, fromPage, toPage, copies, collate);
+                });
+        return;
+    }
+    const QString printerName = printer.printerName();
+    auto failure = [&] { return Error::report(QStringLiteral("Cannot print on %1").arg(printerName)); };
+    // A job cannot be taken back from a printer: when the pages stay cached, they are all
+    // made before it starts, so that a generation that stops leaves no half job.
+    if (generator.report().output().cachePages) {
+        try {
+            for (int n = std::max(1, fromPage); (toPage <= 0 || n <= toPage) && makePage(generator, n); ++n) {
+            }
+        } catch (const Error& e) {
+            throw Error::report(
+                QStringLiteral("Nothing was printed on %1: %2").arg(printerName, e.message()));
+        }
+    }
     QPainter painter;
     if (!painter.begin(&printer))
-        throw Error::report(
-            QStringLiteral("Cannot print on %1")
-                .arg(printer.printerName().isEmpty() ? printer.outputFileName() : printer.printerName()));
-    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
-    const int first = std::max(1, fromPage);
-    bool started = false;
-    auto emitPage = [&](int n) {
-        if (!generator.ensurePage(n))
-            return false;
-        if (started)
-            printer.newPage();
-        started = true;
-        renderer.paintPageOnDevice(n, painter);
-        return true;
-    };
-    auto inRange = [&](int n) { return toPage <= 0 || n <= toPage; };
-    if (printer.collateCopies() || copies == 1) {
-        for (int copy = 0; copy < copies; ++copy)
-            for (int n = first; inRange(n) && emitPage(n); ++n) {
-            }
-    } else {
-        for (int n = first; inRange(n) && generator.ensurePage(n); ++n)
-            for (int copy = 0; copy < copies; ++copy)
-                emitPage(n);
-    }
-    painter.end();
+        throw failure();
+    paintPages(generator, printer, painter, fromPage, toPage, copies, collate);
+    if (!painter.end())
+        throw failure();
 }
 
 PrintOutcome print(Report& report, const ChoosePrinter& choosePrinter, Generator* generated) {

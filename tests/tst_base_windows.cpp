@@ -245,20 +245,30 @@ private slots:
     }
 
     void enterInAGridMovesItsColumn_data() {
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<QList<int>>("hidden");
         QTest::addColumn<int>("column");
         QTest::addColumn<int>("expected");
-        QTest::newRow("first") << 0 << 1;
-        QTest::newRow("middle") << 1 << 2;
-        QTest::newRow("last wraps") << 2 << 0;
+        QTest::newRow("first") << 3 << QList<int>{} << 0 << 1;
+        QTest::newRow("middle") << 3 << QList<int>{} << 1 << 2;
+        QTest::newRow("last wraps") << 3 << QList<int>{} << 2 << 0;
+        QTest::newRow("over a hidden column") << 4 << QList<int>{2} << 1 << 3;
+        QTest::newRow("over two hidden columns") << 5 << QList<int>{1, 2} << 0 << 3;
+        QTest::newRow("hidden last column wraps") << 4 << QList<int>{3} << 2 << 0;
+        QTest::newRow("wraps past a hidden first column") << 4 << QList<int>{0} << 3 << 1;
     }
 
     void enterInAGridMovesItsColumn() {
+        QFETCH(int, columns);
+        QFETCH(QList<int>, hidden);
         QFETCH(int, column);
         auto window = create(Kind::Single);
         auto* layout = new QVBoxLayout(window->clientArea());
-        QStandardItemModel model(3, 3);
+        QStandardItemModel model(3, columns);
         auto* grid = new QTableView;
         grid->setModel(&model);
+        for (int c : hidden)
+            grid->setColumnHidden(c, true);
         layout->addWidget(grid);
         layout->addWidget(new QLineEdit);
         QVERIFY(showActive(window.get()));
@@ -268,6 +278,33 @@ private slots:
         QVERIFY(grid->hasFocus());
         QCOMPARE(grid->currentIndex().row(), 1);
         QTEST(grid->currentIndex().column(), "expected");
+    }
+
+    // A grid with nothing to step through lets Enter move on, as in an edit box.
+    void enterInAnEmptyGridMovesToTheNextControl_data() {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("columnsHidden");
+        QTest::newRow("no rows") << 0 << false;
+        QTest::newRow("every column hidden") << 3 << true;
+    }
+
+    void enterInAnEmptyGridMovesToTheNextControl() {
+        QFETCH(int, rows);
+        QFETCH(bool, columnsHidden);
+        auto window = create(Kind::Single);
+        auto* layout = new QVBoxLayout(window->clientArea());
+        QStandardItemModel model(rows, 2);
+        auto* grid = new QTableView;
+        grid->setModel(&model);
+        for (int c = 0; c < model.columnCount(); ++c)
+            grid->setColumnHidden(c, columnsHidden);
+        auto* next = new QLineEdit;
+        layout->addWidget(grid);
+        layout->addWidget(next);
+        QVERIFY(showActive(window.get()));
+        grid->setFocus();
+        press(window.get(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), next);
     }
 
     void escape_data() {

@@ -1,9 +1,9 @@
 // Sorting a consultation window's grid by a clicked column title, on a real database.
 #include "db/Database.h"
 #include "db/Query.h"
+#include "db/Session.h"
 #include "frame/Application.h"
 #include "support/Paths.h"
-#include "db/Session.h"
 #include "support/TestBackend.h"
 #include "ui/QueryModel.h"
 #include "windows/C_Consult_Form5.h"

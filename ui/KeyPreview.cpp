@@ -40,13 +40,23 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
 EnterAction enterKey(QWidget* activeControl) {
     if (auto* grid = qobject_cast<QTableView*>(activeControl)) {
         const QAbstractItemModel* model = grid->model();
-        if (model && model->rowCount() > 0 && model->columnCount() > 0) {
-            const QModelIndex current = grid->currentIndex();
-            const int row = current.isValid() ? current.row() : 0;
-            const int column = current.isValid() ? current.column() : 0;
-            const int next = column >= model->columnCount() - 1 ? 0 : column + 1;
-            grid->setCurrentIndex(model->index(row, next));
-        }
+        const int columns = model && model->rowCount() > 0 ? model->columnCount() : 0;
+        // The visible column after `from`, wrapping round; -1 when none is visible.
+        auto nextVisible = [&](int from) {
+            for (int step = 1; step <= columns; ++step) {
+                const int c = (from + step) % columns;
+                if (!grid->isColumnHidden(c))
+                    return c;
+            }
+            return -1;
+        };
+        // Nothing to step through: Enter moves on as in an edit box.
+        if (columns == 0 || nextVisible(0) < 0)
+            return EnterAction::MoveFocus;
+        const QModelIndex current = grid->currentIndex();
+        const int row = current.isValid() ? current.row() : 0;
+        const int column = current.isValid() ? current.column() : 0;
+        grid->setCurrentIndex(model->index(row, nextVisible(column)));
         return EnterAction::PassOn;
     }
     if (qobject_cast<QPlainTextEdit*>(activeControl) || qobject_cast<QTextEdit*>(activeControl))

@@ -30,8 +30,9 @@ enum class EnterAction {
     MoveFocus // swallow the key and move to the next control
 };
 
-// Applies the Enter rule to the window's active control: a grid's current column moves one to
-// the right, wrapping from the last to the first; a memo keeps the key for its line break.
+// Applies the Enter rule to the window's active control: a grid's current column moves to the
+// next visible one, wrapping from the last to the first (a grid without rows or visible
+// columns moves the focus on); a memo keeps the key for its line break.
 EnterAction enterKey(QWidget* activeControl);
 
 } // namespace fin081::ui

@@ -16,8 +16,10 @@
 #include <QPainter>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <stdexcept>
 
 namespace fin081 {
@@ -127,13 +129,27 @@ TF_Preview::TF_Preview(QWidget* owner)
     connect(Irparapgina1, &QAction::triggered, this, guard(this, [this] { NumEdit1->setFocus(); }));
     connect(Zoom1, &QAction::triggered, this, guard(this, [this] { AdrockComboBox1->setFocus(); }));
     connect(Sair1, &QAction::triggered, this, guard(this, [this] { B_Sair->click(); }));
-    connect(SpeedButton3, &QToolButton::clicked, this, guard(this, [this] { ppViewer1->firstPage(); }));
-    connect(SpeedButton4, &QToolButton::clicked, this, guard(this, [this] { ppViewer1->priorPage(); }));
-    connect(SpeedButton5, &QToolButton::clicked, this, guard(this, [this] { ppViewer1->nextPage(); }));
-    connect(SpeedButton6, &QToolButton::clicked, this, guard(this, [this] { ppViewer1->lastPage(); }));
+    // After a failed generation the paging buttons generate first.
+    connect(SpeedButton3, &QToolButton::clicked, this, guard(this, [this] {
+                generate();
+                ppViewer1->firstPage();
+            }));
+    connect(SpeedButton4, &QToolButton::clicked, this, guard(this, [this] {
+                generate();
+                ppViewer1->priorPage();
+            }));
+    connect(SpeedButton5, &QToolButton::clicked, this, guard(this, [this] {
+                generate();
+                ppViewer1->nextPage();
+            }));
+    connect(SpeedButton6, &QToolButton::clicked, this, guard(this, [this] {
+                generate();
+                ppViewer1->lastPage();
+            }));
     connect(NumEdit1, &TNumEdit::OnEnter, this, guard(this, [this] { NumEdit1Enter(NumEdit1); }));
     connect(NumEdit1, &TNumEdit::OnExit, this, guard(this, [this] { NumEdit1Exit(NumEdit1); }));
-    connect(AdrockComboBox1, &QComboBox::currentIndexChanged, this,
+    // Every choice, the current item too: the focus goes back to the page box each time.
+    connect(AdrockComboBox1, &QComboBox::activated, this,
             guard(this, [this] { AdrockComboBox1Change(AdrockComboBox1); }));
     connect(ppViewer1, &ui::ReportViewer::pageChanged, this,
             guard(this, [this] { ppViewer1PageChange(ppViewer1); }));
@@ -221,17 +237,36 @@ void TF_Preview::Execute(ui::PageSource& report, std::function<void()> print) {
 
 void TF_Preview::FormShow(QObject*) {
     Executed = false;
+    started_ = false;
     const QSignalBlocker quiet(AdrockComboBox1);
     AdrockComboBox1->setCurrentIndex(0);
     ppViewer1->setZoomSetting(ui::ReportViewer::ZoomSetting::PageWidth);
+    // Once the window is up, whether or not it is activated (which focuses the page box).
+    QTimer::singleShot(0, this, guard(this, [this] { startGeneration(); }));
 }
 
 void TF_Preview::NumEdit1Enter(QObject*) {
+    startGeneration();
+}
+
+void TF_Preview::startGeneration() {
+    if (started_ || !isVisible())
+        return;
+    generate();
+}
+
+void TF_Preview::generate() {
     if (Executed || !report_)
         return;
-    // Set first: a failing generation is not repeated at every focus.
+    started_ = true;
+    // Set first: a key pressed while the first page is made does not start it again.
     Executed = true;
-    ppViewer1->setSource(report_);
+    try {
+        ppViewer1->setSource(report_);
+    } catch (...) {
+        Executed = false;
+        throw;
+    }
 }
 
 void TF_Preview::NumEdit1Exit(QObject*) {
@@ -241,6 +276,7 @@ void TF_Preview::NumEdit1Exit(QObject*) {
     if (!ok)
         throw std::invalid_argument(
             QStringLiteral("'%1' não é um número de página válido").arg(text).toStdString());
+    generate(); // after a failed generation; showing page 1 puts 1 in the box, so read it first
     ppViewer1->gotoPage(page);
 }
 
@@ -250,6 +286,10 @@ void TF_Preview::NumEdit1KeyDown(QObject* Sender, int Key, Qt::KeyboardModifiers
     // The bottom may be negative when the whole page fits; the position never is.
     auto bottom = [this] { return ppViewer1->verticalRange() - ppViewer1->clientHeight(); };
     const bool ctrlOnly = Shift == Qt::ControlModifier;
+    const int pagingKeys[] = {Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_End,   Qt::Key_Home,
+                              Qt::Key_Left,   Qt::Key_Up,       Qt::Key_Right, Qt::Key_Down};
+    if (std::find(std::begin(pagingKeys), std::end(pagingKeys), Key) != std::end(pagingKeys))
+        generate(); // after a failed generation, paging tries again
     switch (Key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -328,6 +368,11 @@ void TF_Preview::AdrockComboBox1Change(QObject*) {
 }
 
 void TF_Preview::B_ImprimeClick(QObject*) {
+    // Events are processed while the pages are made: a request meanwhile is ignored.
+    if (printing_)
+        return;
+    printing_ = true;
+    const auto done = qScopeGuard([this] { printing_ = false; });
     ppViewer1->print();
 }
 

@@ -78,7 +78,13 @@ protected:
 
 private:
     void buildToolBar();
+    // Generates the report into the viewer unless it is there for this showing; a failure
+    // leaves it to the next paging action.
+    void generate();
+    void startGeneration(); // the first try of a showing
     ui::PageSource* report_ = nullptr;
+    bool started_ = false;
+    bool printing_ = false;
 };
 
 // The preview window of the report being shown.

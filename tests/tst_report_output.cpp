@@ -1,0 +1,317 @@
+// Report output to PDF files, the three ways a report reaches one: every page is written or
+// there is an error that names the file, never a partial file, and an old file stays as it
+// was. Places that refuse the file are real: a read-only mount and a full small filesystem.
+#include "report/Generator.h"
+#include "report/Pipeline.h"
+#include "report/Report.h"
+#include "report/ReportOutput.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
+#include <unistd.h>
+
+using namespace fin081;
+using namespace fin081::report;
+
+namespace {
+
+// Items 1..count in memory: ITEM and NOME.
+class Items : public Pipeline {
+public:
+    explicit Items(int count)
+        : count_(count) {}
+    void open() override {
+        open_ = true;
+        row_ = 0;
+    }
+    bool isOpen() const override { return open_; }
+    int rowCount() const override { return count_; }
+    void moveTo(int row) override { row_ = row; }
+    int fieldIndex(const QString& name) const override {
+        return name == "ITEM" ? 0 : name == "NOME" ? 1 : -1;
+    }
+    QVariant value(int field) const override {
+        return field == 0 ? QVariant(qlonglong(row_ + 1)) : QVariant(QString("Item número %1").arg(row_ + 1));
+    }
+    db::FieldType fieldType(int field) const override {
+        return field == 0 ? db::FieldType::Integer : db::FieldType::String;
+    }
+    int item() const { return row_ + 1; }
+
+private:
+    int count_;
+    int row_ = 0;
+    bool open_ = false;
+};
+
+Element text(ElementKind kind, const QString& value, double left, double width) {
+    Element e;
+    e.kind = kind;
+    (kind == ElementKind::Label ? e.text : e.field) = value;
+    e.left = left;
+    e.top = 0.5;
+    e.width = width;
+    return e;
+}
+
+// 120 items, 5 mm a row under a 10 mm header: three A4 pages.
+Layout itemList() {
+    Layout layout;
+    layout.name = "Itens";
+    layout.pipeline = "itens";
+    layout.page.margins = {10, 10, 10, 10};
+    layout.pageHeader.height = 10;
+    layout.pageHeader.elements = {text(ElementKind::Label, "LISTA DE ITENS", 0, 100)};
+    layout.detail.height = 5;
+    layout.detail.elements = {text(ElementKind::DataText, "ITEM", 0, 20),
+                              text(ElementKind::DataText, "NOME", 25, 100)};
+    return layout;
+}
+
+enum class Way { WritePdf, PrinterToFile, PdfFileDevice };
+
+// Writes the report's pages to `file` one of the three ways.
+void output(Way way, Report& report, Generator& generator, const QString& file) {
+    switch (way) {
+    case Way::WritePdf:
+        writePdf(generator, file);
+        break;
+    case Way::PrinterToFile: {
+        QPrinter printer(QPrinter::HighResolution);
+        setUpPrinter(printer, report.layout().page);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        printPages(generator, printer);
+        break;
+    }
+    case Way::PdfFileDevice:
+        report.output().deviceType = "PDFFile";
+        report.output().showPrintDialog = false;
+        report.output().fileName = file;
+        if (print(report, {}, &generator) != PrintOutcome::Printed)
+            throw std::runtime_error("not printed");
+        break;
+    }
+}
+
+QString run(const QString& program, const QStringList& arguments) {
+    QProcess p;
+    p.start(program, arguments);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int pdfPages(const QString& file) {
+    for (const QString& line : run("pdfinfo", {file}).split('\n'))
+        if (line.startsWith("Pages:"))
+            return line.mid(6).trimmed().toInt();
+    return -1;
+}
+
+QByteArray contents(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+}
+
+bool writeFile(const QString& file, const QByteArray& data) {
+    QFile f(file);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size() && f.flush();
+}
+
+const QByteArray kOld = "the report of last month";
+
+// A small filesystem of its own at `where`, unmounted however the test ends.
+class ScratchMount {
+public:
+    ScratchMount(const QString& where, const QString& options)
+        : where_(QFile::encodeName(where)) {
+        mounted_ = ::mount("tmpfs", where_.constData(), "tmpfs", 0, options.toUtf8().constData()) == 0;
+        if (!mounted_)
+            error_ = QString::fromLocal8Bit(std::strerror(errno));
+    }
+    ~ScratchMount() {
+        if (mounted_)
+            ::umount2(where_.constData(), MNT_DETACH);
+    }
+    ScratchMount(const ScratchMount&) = delete;
+    ScratchMount& operator=(const ScratchMount&) = delete;
+    bool mounted() const { return mounted_; }
+    QString error() const { return error_; }
+    bool makeReadOnly() {
+        return ::mount("tmpfs", where_.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+
+private:
+    QByteArray where_;
+    bool mounted_ = false;
+    QString error_;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Way)
+
+class TestReportOutput : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+
+    static void ways() {
+        QTest::addColumn<Way>("way");
+        QTest::newRow("writePdf") << Way::WritePdf;
+        QTest::newRow("printer to a file") << Way::PrinterToFile;
+        QTest::newRow("PDFFile device") << Way::PdfFileDevice;
+    }
+
+private slots:
+    void initTestCase() {
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        QVERIFY(dir.isValid());
+    }
+
+    // Every page, over an old file.
+    void writesEveryPage_data() { ways(); }
+
+    void writesEveryPage() {
+        QFETCH(Way, way);
+        const QString place = dir.filePath(QString("todas-%1").arg(QTest::currentDataTag()));
+        QVERIFY(QDir().mkpath(place));
+        const QString file = place + "/relatorio.pdf";
+        QVERIFY(writeFile(file, kOld));
+        Items items(120);
+        Report report(itemList());
+        report.setPipeline("itens", items);
+        Generator generator(report);
+        output(way, report, generator, file);
+        QCOMPARE(pdfPages(file), 3);
+        const QString words = run("pdftotext", {"-layout", file, "-"});
+        QCOMPARE(words.count("LISTA DE ITENS"), 3);
+        QVERIFY(words.contains("Item número 120"));
+        QCOMPARE(QDir(place).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{"relatorio.pdf"});
+    }
+
+    // A generation that stops before the end, cancelled (a preview closed while printing) or
+    // failing on a page: an error, and no file in place of the old one.
+    void incompleteReport_data() {
+        QTest::addColumn<Way>("way");
+        QTest::addColumn<bool>("cancelled"); // else page 3 fails
+        for (bool cancelled : {true, false}) {
+            const char* stop = cancelled ? "cancelled" : "failing page";
+            QTest::addRow("%s, writePdf", stop) << Way::WritePdf << cancelled;
+            QTest::addRow("%s, printer to a file", stop) << Way::PrinterToFile << cancelled;
+            QTest::addRow("%s, PDFFile device", stop) << Way::PdfFileDevice << cancelled;
+        }
+    }
+
+    void incompleteReport() {
+        QFETCH(Way, way);
+        QFETCH(bool, cancelled);
+        const QString place = dir.filePath(QString("parcial-%1").arg(QTest::currentDataTag()));
+        QVERIFY(QDir().mkpath(place));
+        const QString file = place + "/relatorio.pdf";
+        QVERIFY(writeFile(file, kOld));
+        Items items(120);
+        Report report(itemList());
+        report.setPipeline("itens", items);
+        Generator generator(report);
+        if (cancelled) {
+            generator.setProgressHandler([&](const Progress& progress) {
+                if (progress.pages == 2)
+                    generator.cancel();
+            });
+        } else {
+            report.setBandBeforePrint("detail", [&] {
+                if (items.item() == 110)
+                    throw std::runtime_error("falha no item 110");
+            });
+        }
+        QString message;
+        try {
+            output(way, report, generator, file);
+        } catch (const std::exception& e) {
+            message = QString::fromUtf8(e.what());
+        }
+        QCOMPARE(generator.pageCount(), 2);
+        QVERIFY2(cancelled ? message.contains(file) : message.contains("falha no item 110"),
+                 qPrintable("error: " + message));
+        QCOMPARE(contents(file), kOld);
+        QCOMPARE(QDir(place).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{"relatorio.pdf"});
+    }
+
+    // A folder that refuses the file and a disk too full for it: an error that names the
+    // file, the old file unchanged, nothing else left in the folder.
+    void unwritablePlace_data() {
+        QTest::addColumn<Way>("way");
+        QTest::addColumn<bool>("full"); // else read-only
+        for (bool full : {false, true}) {
+            const char* place = full ? "full disk" : "read-only folder";
+            QTest::addRow("%s, writePdf", place) << Way::WritePdf << full;
+            QTest::addRow("%s, printer to a file", place) << Way::PrinterToFile << full;
+            QTest::addRow("%s, PDFFile device", place) << Way::PdfFileDevice << full;
+        }
+    }
+
+    void unwritablePlace() {
+        QFETCH(Way, way);
+        QFETCH(bool, full);
+        const bool root = ::geteuid() == 0;
+        if (full && !root)
+            QSKIP("The full-disk case mounts a small tmpfs, which needs root (CI runs the tests as root).");
+
+        const QString place = dir.filePath(QString("lugar-%1").arg(QTest::currentDataTag()));
+        QVERIFY(QDir().mkpath(place));
+        const QString file = place + "/relatorio.pdf";
+        Items items(1200);
+        Report report(itemList());
+        report.setPipeline("itens", items);
+        Generator generator(report);
+
+        // The report's file is bigger than the whole small disk.
+        const QString measured = dir.filePath("tamanho.pdf");
+        output(Way::WritePdf, report, generator, measured);
+        const qint64 size = QFileInfo(measured).size();
+        QVERIFY2(size > 16 * 1024, qPrintable(QString("%1 bytes").arg(size)));
+
+        // Root ignores permissions, so there the place is a filesystem of its own: a full small
+        // one, or one made read-only once the old file is in it. Otherwise the folder's
+        // permissions make it read-only.
+        std::unique_ptr<ScratchMount> disk;
+        if (root) {
+            disk = std::make_unique<ScratchMount>(place, full ? "size=16k,mode=0755" : "size=1m,mode=0755");
+            QVERIFY2(disk->mounted(), qPrintable("cannot mount a tmpfs at " + place + ": " + disk->error()));
+        }
+        QVERIFY(writeFile(file, kOld));
+        const auto writableAgain = qScopeGuard([&] {
+            if (!root)
+                QFile::setPermissions(place, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        });
+        if (!full && root)
+            QVERIFY(disk->makeReadOnly());
+        else if (!full)
+            QVERIFY(QFile::setPermissions(place, QFile::ReadOwner | QFile::ExeOwner));
+
+        QString message;
+        try {
+            output(way, report, generator, file);
+        } catch (const std::exception& e) {
+            message = QString::fromUtf8(e.what());
+        }
+        QVERIFY2(message.contains(file), qPrintable("error: " + message));
+        QCOMPARE(contents(file), kOld);
+        QCOMPARE(QDir(place).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{"relatorio.pdf"});
+    }
+};
+
+QTEST_MAIN(TestReportOutput)
+#include "tst_report_output.moc"
