@@ -359,6 +359,29 @@ private slots:
                 QString("kaldo_user"));
     }
 
+    // The role is the gate to the host's data: a session that skips it reads nothing, and
+    // the same session reads once the role is enabled with its password.
+    void readingTakesTheRole() {
+        db::Session bareSession;
+        db::Database bare(QStringLiteral("Bare"), bareSession);
+        bare.attach(scratch->openHostConnection(login, false));
+        const QString sql = QStringLiteral("select count(*) as v from KALDO_FIN.TITULO_PAGAR");
+        for (const QString& refused :
+             {sql, QStringLiteral("select count(*) as v from KALDO.KALDO_SESSION")}) {
+            try {
+                single(bare, refused);
+                QFAIL(qPrintable("read without the role: " + refused));
+            } catch (const Error& e) {
+                QCOMPARE(e.kind(), Error::Kind::Database);
+            }
+        }
+        db::Query q(bare);
+        q.setText(dialect().enableRole);
+        q.param(QStringLiteral("senha")).setString(fin081::InstallationSettings::load().rolePassword);
+        q.exec();
+        QVERIFY(single(bare, sql).toLongLong() > 0);
+    }
+
     void logonChecksThePassword() {
         const QString wrong = QStringLiteral("NaoEhASenha42");
         db::Login wrongLogin = login;

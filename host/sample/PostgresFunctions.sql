@@ -148,6 +148,10 @@ language sql stable as $$
 $$;
 
 -- What the role KALDO_USER may do.
+-- Logins do not inherit kaldo_user: the host's data is theirs only once the role is enabled
+-- with its password, and enabling it is all a login may do before.
+grant usage on schema kaldo to public;
+grant execute on function kaldo.confere_senha_papel(text, text), kaldo.set_role(text, text) to public;
 grant usage on schema kaldo, kaldo_fin, kaldo_mat, kaldo_fis, kaldo_ger, kaldo_ven to kaldo_user;
 grant select on all tables in schema kaldo, kaldo_fin, kaldo_mat, kaldo_fis, kaldo_ger, kaldo_ven to kaldo_user;
 revoke select on kaldo.usuario, kaldo.papel from kaldo_user;

@@ -195,9 +195,9 @@ begin
     create role kaldo_user nologin;
   end if;
   if exists (select 1 from pg_roles where rolname = p_login) then
-    execute format('alter role %I with login password %L', p_login, p_senha);
+    execute format('alter role %I with login noinherit password %L', p_login, p_senha);
   else
-    execute format('create role %I with login password %L', p_login, p_senha);
+    execute format('create role %I with login noinherit password %L', p_login, p_senha);
   end if;
   if not pg_has_role(p_login, 'kaldo_user', 'member') then
     execute format('grant kaldo_user to %I', p_login);

@@ -2,6 +2,7 @@
 
 #include "db/Dialect.h"
 #include "db/DriverError.h"
+#include "db/Query.h"
 #include "frame/InstallationSettings.h"
 
 #include <QCoreApplication>
@@ -164,17 +165,27 @@ db::Login ScratchDatabase::createSample(sample::Scale scale) {
                                           credentials.rolePassword,
                                           serverFunctions()};
     settings.save();
+    rolePassword_ = credentials.rolePassword;
     const db::Login login{serverName(), credentials.user, credentials.password, serverFunctions()};
-    // SQLite knows no grants: any connection to the sample may do what its administrator does.
+    // SQLite knows no grants: a connection with the role may do what its administrator does.
     sampleAdmin_ = backend_ == Backend::Postgres ? adminConnection_ : openHostConnection(login);
     return login;
 }
 
-QString ScratchDatabase::openHostConnection(const db::Login& login) {
+QString ScratchDatabase::openHostConnection(const db::Login& login, bool withRole) {
     const QString name = QStringLiteral("test.host.%1").arg(++counter);
     db::openServerConnection(
         backend_ == Backend::Postgres ? db::Dialect::postgresql() : db::Dialect::sqlite(), name, login);
     hostConnections_ << name;
+    if (withRole) {
+        db::Session session;
+        db::Database host(QStringLiteral("Host"), session);
+        host.attach(name);
+        db::Query q(host);
+        q.setText(q.dialect().enableRole);
+        q.param(QStringLiteral("senha")).setString(rolePassword_);
+        q.exec();
+    }
     return name;
 }
 

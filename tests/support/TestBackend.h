@@ -53,8 +53,9 @@ public:
     // (the server clock, pending inconsistencies). Valid after createSample.
     const QString& sampleAdminConnection() const { return sampleAdmin_; }
     void sampleAdminExec(const QString& sql) const { test::adminExec(sampleAdmin_, sql); }
-    // Opens an application connection (as the host would) under a new name.
-    QString openHostConnection(const db::Login& login);
+    // Opens an application connection under a new name and, as the host does, enables the
+    // role KALDO_USER on it (withRole false: a connection that skips that step).
+    QString openHostConnection(const db::Login& login, bool withRole = true);
 
 private:
     ScratchDatabase() = default;
@@ -64,6 +65,7 @@ private:
     QString pgAdmin_;
     QString adminConnection_;
     QString sampleAdmin_;
+    QString rolePassword_;
     QStringList hostConnections_;
     std::unique_ptr<db::Session> session_;
     std::unique_ptr<db::Database> database_;

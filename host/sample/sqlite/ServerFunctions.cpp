@@ -27,6 +27,7 @@ struct SessionState {
     std::optional<qint64> company;
     QByteArray user;                                           // UTF-8, as KALDO.USUARIO holds it
     QByteArray role;                                           // enabled role, empty when none
+    int insideFunction = 0;                                    // the functions read what their caller may not
     std::unordered_map<const char*, sqlite3_stmt*> statements; // by the address of their text
 
     SessionState() = default;
@@ -42,13 +43,43 @@ struct SessionState {
 };
 
 using StateRef = std::shared_ptr<SessionState>;
+using Call = void (*)(sqlite3_context*, int, sqlite3_value**);
+
+// What each registration holds: the connection's state and the function it stands for.
+struct Registration {
+    StateRef state;
+    Call call;
+};
 
 SessionState& stateOf(sqlite3_context* ctx) {
-    return **static_cast<StateRef*>(sqlite3_user_data(ctx));
+    return *static_cast<Registration*>(sqlite3_user_data(ctx))->state;
 }
 
-void releaseState(void* ref) {
-    delete static_cast<StateRef*>(ref);
+void release(void* registration) {
+    delete static_cast<Registration*>(registration);
+}
+
+// Everything a function does, its statements prepared or re-prepared included, runs with the
+// function's rights.
+void callInside(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    const auto* r = static_cast<Registration*>(sqlite3_user_data(ctx));
+    ++r->state->insideFunction;
+    r->call(ctx, argc, argv);
+    --r->state->insideFunction;
+}
+
+// The host's schemas are read and written only with the role KALDO_USER enabled, as its
+// grants demand on the host's server; the main file (dual) is open to every login.
+int authorize(void* state, int action, const char*, const char*, const char* database, const char*) {
+    const auto* s = static_cast<const SessionState*>(state);
+    if (!s->role.isEmpty() || s->insideFunction > 0)
+        return SQLITE_OK;
+    if (action != SQLITE_READ && action != SQLITE_INSERT && action != SQLITE_UPDATE &&
+        action != SQLITE_DELETE)
+        return SQLITE_OK;
+    if (!database || qstricmp(database, "main") == 0 || qstricmp(database, "temp") == 0)
+        return SQLITE_OK;
+    return SQLITE_DENY;
 }
 
 QByteArray textOf(sqlite3_value* v) {
@@ -324,8 +355,6 @@ void reimbursedAmount(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         argc, argv);
 }
 
-using Call = void (*)(sqlite3_context*, int, sqlite3_value**);
-
 struct Definition {
     int arguments;
     Call call;
@@ -387,8 +416,9 @@ int onTrace(unsigned event, void* state, void*, void*) {
 // connection closes or the function is registered again.
 int define(sqlite3* handle, const QByteArray& name, const Definition& d, const StateRef& state) {
     const int flags = SQLITE_UTF8 | (d.sideEffects ? SQLITE_DIRECTONLY : SQLITE_INNOCUOUS);
-    return sqlite3_create_function_v2(handle, name.constData(), d.arguments, flags, new StateRef(state),
-                                      d.call, nullptr, nullptr, &releaseState);
+    return sqlite3_create_function_v2(handle, name.constData(), d.arguments, flags,
+                                      new Registration{state, d.call}, &callInside, nullptr, nullptr,
+                                      &release);
 }
 } // namespace
 
@@ -414,7 +444,8 @@ fin081_sample_functions_init(sqlite3* handle, char** errorMessage, const sqlite3
         *errorMessage = sqlite3_mprintf("%s", sqlite3_errmsg(handle));
         return rc;
     }
-    // The connection's one trace hook belongs to the server functions.
+    // The connection's one trace hook and its authorizer belong to the server functions.
     sqlite3_trace_v2(handle, SQLITE_TRACE_CLOSE, &onTrace, state.get());
+    sqlite3_set_authorizer(handle, &authorize, state.get());
     return SQLITE_OK;
 }
