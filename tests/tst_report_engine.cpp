@@ -713,6 +713,17 @@ private slots:
         Layout layout = LayoutLoader::fromJson(json, "lista.json");
         QCOMPARE(layout.page.width(), 297.0);
         QCOMPARE(layout.pageHeader.elements[3].width, 277.0);
+        // The check box and the box, each key read.
+        const Element& mark = layout.pageHeader.elements[1];
+        QCOMPARE(mark.kind, ElementKind::CheckBox);
+        QCOMPARE(mark.name, QString("marca"));
+        QVERIFY(mark.checked);
+        QCOMPARE(QRectF(mark.left, mark.top, mark.width, 0), QRectF(0, 6, 4, 0));
+        const Element& box = layout.pageHeader.elements[2];
+        QCOMPARE(box.kind, ElementKind::Box);
+        QCOMPARE(QRectF(box.left, box.top, box.width, box.height), QRectF(250, 6, 20, 5));
+        QCOMPARE(box.fillColor, QColor(0xd7, 0xd7, 0xd7));
+        QVERIFY(!box.border);
         QVERIFY(!layout.output.cachePages);
         auto movements = amounts();
         Report report(layout);
