@@ -40,13 +40,6 @@ report::Layout itemList() {
     return layout;
 }
 
-// The preview starts its report when its page box takes the focus, and generating the first
-// page lets events flow: a test answers it once the first page shows (or the report failed).
-bool reportStarted(QWidget* window) {
-    auto* preview = qobject_cast<TF_Preview*>(window);
-    return preview && preview->Executed;
-}
-
 // Other windows (an error box) are answered at once.
 bool firstPageShown(QWidget* window) {
     auto* preview = qobject_cast<TF_Preview*>(window);
@@ -241,7 +234,9 @@ private slots:
         app->setOnException(
             [&](QObject*, const std::exception& e) { errors << QString::fromUtf8(e.what()); });
         bool openAfterError = false;
-        test::ModalAnswer answer(reportStarted, [&](QWidget* w) {
+        // Ready once the failure is in: a failed generation waits for the next paging action.
+        const auto failed = [&](QWidget*) { return !errors.isEmpty(); };
+        test::ModalAnswer answer(failed, [&](QWidget* w) {
             const auto closeWhateverHappens = qScopeGuard([w] { w->close(); });
             openAfterError = w->isVisible();
         });
