@@ -1,0 +1,593 @@
+#include "lookup/C_PesquisaGlobal5Report.h"
+
+#include "db/Error.h"
+#include "db/Query.h"
+#include "frame/Application.h"
+#include "ui/FormLook.h"
+#include "ui/MessageDialogs.h"
+#include "ui/QueryModel.h"
+#include "ui/SpeedButton.h"
+#include "ui/ToolBarPanel.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace fin081 {
+
+TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report = nullptr;
+
+namespace {
+
+const QString whereMarker = QStringLiteral("/* Clausula WHERE */");
+const QString orderMarker = QStringLiteral("/* Clausula ORDER BY */");
+const QString valueParam = QStringLiteral("PesquisaValor");
+const QColor focusedBackground(10, 36, 106);
+
+// Only a to z change case: the database maps accented letters, the typed text keeps them.
+QString asciiCase(const QString& text, bool upper) {
+    QString out = text;
+    for (QChar& c : out) {
+        const char16_t u = c.unicode();
+        if (upper && u >= u'a' && u <= u'z')
+            c = QChar(u - 32);
+        else if (!upper && u >= u'A' && u <= u'Z')
+            c = QChar(u + 32);
+    }
+    return out;
+}
+
+QString trimControls(const QString& text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin].unicode() <= u' ')
+        ++begin;
+    while (end > begin && text[end - 1].unicode() <= u' ')
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+QString quoted(const QString& name) {
+    QString n = name;
+    n.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + n + u'"';
+}
+
+int lastLineWith(const QStringList& lines, const QString& marker) {
+    int found = -1;
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines[i].contains(marker))
+            found = i;
+    return found;
+}
+
+} // namespace
+
+// The comparison and the bound pattern for an operator item.
+static std::pair<QString, QString> Predicado(const QString& operador, const QString& valor) {
+    const QString v = trimControls(valor);
+    if (operador == QLatin1String("Iniciado"))
+        return {QStringLiteral("LIKE"), v + u'%'};
+    if (operador == QLatin1String("Finalizado"))
+        return {QStringLiteral("LIKE"), u'%' + v};
+    if (operador == QLatin1String("Contendo"))
+        return {QStringLiteral("LIKE"), u'%' + v + u'%'};
+    return {operador, v};
+}
+
+// The grid's model: the first field becomes a check box in multi-select mode, ticks go to the
+// query's local cache only.
+class PesquisaReportModel : public ui::QueryModel {
+public:
+    PesquisaReportModel(db::Query* query, TF_PesquisaGlobal5Report* form)
+        : ui::QueryModel(query, form)
+        , form_(form) {}
+
+    bool isSelection(const QModelIndex& index) const { return form_->multiSelect() && index.column() == 0; }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!isSelection(index))
+            return ui::QueryModel::data(index, role);
+        if (role == Qt::CheckStateRole)
+            return ui::QueryModel::data(index, Qt::UserRole).toLongLong() == 1 ? Qt::Checked : Qt::Unchecked;
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(Qt::AlignCenter);
+        return {};
+    }
+
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+        if (!isSelection(index) || role != Qt::CheckStateRole)
+            return false;
+        setSel(index.row(), value.toInt() == Qt::Checked ? 1 : 0);
+        emit dataChanged(index, index, {Qt::CheckStateRole});
+        return true;
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        Qt::ItemFlags f = ui::QueryModel::flags(index);
+        if (isSelection(index))
+            f |= Qt::ItemIsUserCheckable | Qt::ItemIsEditable;
+        return f;
+    }
+
+    qlonglong sel(int row) const { return ui::QueryModel::data(index(row, 0), Qt::UserRole).toLongLong(); }
+
+    void setSel(int row, qlonglong value) {
+        db::Query& q = *query();
+        const int current = q.recNo();
+        q.moveTo(row);
+        q.field(0).setValue(value);
+        q.moveTo(current);
+    }
+
+    void selectionChanged() { emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::CheckStateRole}); }
+
+private:
+    TF_PesquisaGlobal5Report* form_;
+};
+
+namespace {
+
+// The focused row white on dark blue; inactive rows red while the situation filter is shown.
+class CellColours : public QStyledItemDelegate {
+public:
+    CellColours(TF_PesquisaGlobal5Report* form, QTableView* grid)
+        : QStyledItemDelegate(grid)
+        , form_(form)
+        , grid_(grid) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem opt(option);
+        opt.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+        QColor text = Qt::black;
+        if (index.row() == grid_->currentIndex().row()) {
+            painter->fillRect(opt.rect, focusedBackground);
+            text = Qt::white;
+        } else if (form_->activeShown() && form_->activeColumn() >= 0 &&
+                   index.model()->index(index.row(), form_->activeColumn()).data().toString() !=
+                       QLatin1String("1")) {
+            text = Qt::red;
+        }
+        opt.palette.setColor(QPalette::Text, text);
+        opt.palette.setColor(QPalette::WindowText, text);
+        QStyledItemDelegate::paint(painter, opt, index);
+    }
+
+private:
+    TF_PesquisaGlobal5Report* form_;
+    QTableView* grid_;
+};
+
+ui::TSpeedButton* markButton(QWidget* parent, const QString& name, const QString& caption,
+                             const QString& hint) {
+    auto* b = new ui::TSpeedButton(parent);
+    b->setObjectName(name);
+    b->setText(caption);
+    b->setHint(hint);
+    b->setShowHint(true);
+    b->setFixedSize(28, 23);
+    return b;
+}
+
+} // namespace
+
+TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
+    : ui::TForm(parent)
+    , query_(std::make_unique<db::Query>()) {
+    setObjectName(QStringLiteral("F_PesquisaGlobal5Report"));
+    setWindowTitle(QStringLiteral("Pesquisa "));
+    ui::applyFormLook(this, Qt::black);
+    setClientSize(526, 380);
+    move(209, 128);
+
+    Panel_ToolBar = new ui::TToolBarPanel(this);
+    B_OK = Panel_ToolBar->addButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), {}, ui::Glyph::None);
+    B_Cancela = Panel_ToolBar->addButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), {},
+                                         ui::Glyph::None);
+    Panel_ToolBar->addDivider(QStringLiteral("ToolButton1"));
+    B_Localiza = Panel_ToolBar->addButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
+                                          QStringLiteral("Localiza um registro"), ui::Glyph::Find);
+    B_Localiza->setEnabled(false);
+    setTopPanel(Panel_ToolBar);
+
+    auto* client = new QVBoxLayout(clientArea());
+    client->setContentsMargins(0, 0, 0, 0);
+    client->setSpacing(0);
+
+    Panel1 = new QWidget;
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(57);
+    auto* panel = new QHBoxLayout(Panel1);
+    panel->setContentsMargins(4, 2, 4, 2);
+    auto* left = new QVBoxLayout;
+    auto* row = new QHBoxLayout;
+    ComboBox1 = new QComboBox;
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setFixedWidth(145);
+    ComboBox2 = new QComboBox;
+    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+    ComboBox2->setFixedWidth(81);
+    ComboBox2->addItems({"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"});
+    Word_Search = new QLineEdit;
+    Word_Search->setObjectName(QStringLiteral("Word_Search"));
+    Word_Search->setFixedWidth(196);
+    row->addWidget(ComboBox1);
+    row->addWidget(ComboBox2);
+    row->addWidget(Word_Search);
+    row->addStretch();
+    left->addLayout(row);
+    pnlAtivo = new QWidget;
+    pnlAtivo->setObjectName(QStringLiteral("pnlAtivo"));
+    pnlAtivo->setFixedHeight(22);
+    auto* situation = new QHBoxLayout(pnlAtivo);
+    situation->setContentsMargins(0, 0, 0, 0);
+    chkAtivos = new QCheckBox(QStringLiteral("Ativos"));
+    chkAtivos->setObjectName(QStringLiteral("chkAtivos"));
+    chkAtivos->setChecked(true);
+    chkInativos = new QCheckBox(QStringLiteral("Inativos"));
+    chkInativos->setObjectName(QStringLiteral("chkInativos"));
+    situation->addWidget(chkAtivos);
+    situation->addWidget(chkInativos);
+    situation->addStretch();
+    left->addWidget(pnlAtivo);
+    panel->addLayout(left);
+    auto* cases = new QVBoxLayout;
+    cases->setSpacing(0);
+    RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"));
+    RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
+    RadioMaiuscula->setChecked(true);
+    RadioMinuscula = new QRadioButton(QStringLiteral("Mi&núsculas"));
+    RadioMinuscula->setObjectName(QStringLiteral("RadioMinuscula"));
+    RadioIdentico = new QRadioButton(QStringLiteral("&Idêntico"));
+    RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
+    for (auto* r : {RadioMaiuscula, RadioMinuscula, RadioIdentico})
+        cases->addWidget(r);
+    auto* casesBox = new QWidget;
+    casesBox->setFixedWidth(87);
+    casesBox->setLayout(cases);
+    panel->addWidget(casesBox);
+    client->addWidget(Panel1);
+
+    cxGrid1 = new QTableView;
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    model_ = new PesquisaReportModel(query_.get(), this);
+    cxGrid1->setModel(model_);
+    cxGrid1->setItemDelegate(new CellColours(this, cxGrid1));
+    cxGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    cxGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    cxGrid1->verticalHeader()->hide();
+    cxGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    cxGrid1->horizontalHeader()->setMinimumSectionSize(41);
+    client->addWidget(cxGrid1, 1);
+
+    pnlMultiplasSelecao = new QWidget;
+    pnlMultiplasSelecao->setObjectName(QStringLiteral("pnlMultiplasSelecao"));
+    pnlMultiplasSelecao->setFixedHeight(25);
+    auto* marks = new QHBoxLayout(pnlMultiplasSelecao);
+    marks->setContentsMargins(2, 1, 2, 1);
+    b_SelecionarTodos = markButton(pnlMultiplasSelecao, QStringLiteral("b_SelecionarTodos"),
+                                   QStringLiteral("+"), QStringLiteral("Selecionar Todos"));
+    b_DesmarcarTodos = markButton(pnlMultiplasSelecao, QStringLiteral("b_DesmarcarTodos"),
+                                  QStringLiteral("-"), QStringLiteral("Desmarcar Todos"));
+    b_InverterSelecao = markButton(pnlMultiplasSelecao, QStringLiteral("b_InverterSelecao"),
+                                   QStringLiteral("~"), QStringLiteral("Inverter Seleção"));
+    marks->addWidget(b_SelecionarTodos);
+    marks->addWidget(b_DesmarcarTodos);
+    marks->addWidget(b_InverterSelecao);
+    marks->addStretch();
+    client->addWidget(pnlMultiplasSelecao);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Pesquisar1 = PopupMenu1->addAction(QStringLiteral("&Localizar"));
+    Pesquisar1->setShortcut(QKeySequence(Qt::Key_F3));
+    PopupMenu1->addSeparator();
+    OK1 = PopupMenu1->addAction(QStringLiteral("OK"));
+    OK1->setShortcut(QKeySequence(Qt::Key_Return));
+    Cancela1 = PopupMenu1->addAction(QStringLiteral("Cancela"));
+    Cancela1->setShortcut(QKeySequence(Qt::Key_Escape));
+    // Enter belongs to the focused control (search box or grid); F3 and Esc work window-wide.
+    for (QAction* a : {Pesquisar1, Cancela1}) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+    }
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu1->popup(mapToGlobal(at)); });
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    Localizar1 = PopupMenu2->addAction(QStringLiteral("Localizar"));
+    Localizar1->setShortcut(QKeySequence(Qt::Key_Return));
+    Word_Search->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Word_Search, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu2->popup(Word_Search->mapToGlobal(at)); });
+    Word_Search->installEventFilter(this);
+    cxGrid1->installEventFilter(this);
+
+    connect(B_OK, &QAbstractButton::clicked, this, guard(this, [this](bool) { B_OKClick(B_OK); }));
+    connect(B_Cancela, &QAbstractButton::clicked, this,
+            guard(this, [this](bool) { B_CancelaClick(B_Cancela); }));
+    connect(B_Localiza, &QAbstractButton::clicked, this,
+            guard(this, [this](bool) { B_LocalizaClick(B_Localiza); }));
+    connect(Pesquisar1, &QAction::triggered, this,
+            guard(this, [this](bool) { B_LocalizaClick(Pesquisar1); }));
+    connect(OK1, &QAction::triggered, this, guard(this, [this](bool) { B_OK->click(); }));
+    connect(Cancela1, &QAction::triggered, this, guard(this, [this](bool) { B_Cancela->click(); }));
+    connect(Localizar1, &QAction::triggered, this,
+            guard(this, [this](bool) { Localizar1Click(Localizar1); }));
+    connect(Word_Search, &QLineEdit::textChanged, this,
+            [this](const QString& text) { B_Localiza->setEnabled(!text.isEmpty()); });
+    connect(chkAtivos, &QAbstractButton::clicked, this,
+            guard(this, [this](bool) { B_LocalizaClick(chkAtivos); }));
+    connect(chkInativos, &QAbstractButton::clicked, this,
+            guard(this, [this](bool) { B_LocalizaClick(chkInativos); }));
+    connect(cxGrid1, &QAbstractItemView::doubleClicked, this,
+            guard(this, [this](const QModelIndex&) { cxGrid1DBTableView1DblClick(cxGrid1); }));
+    connect(b_SelecionarTodos, &QAbstractButton::clicked, this,
+            guard(this, [this](bool) { b_SelecionarTodosClick(b_SelecionarTodos); }));
+    connect(b_DesmarcarTodos, &QAbstractButton::clicked, this,
+            guard(this, [this](bool) { b_DesmarcarTodosClick(b_DesmarcarTodos); }));
+    connect(b_InverterSelecao, &QAbstractButton::clicked, this,
+            guard(this, [this](bool) { b_InverterSelecaoClick(b_InverterSelecao); }));
+    connect(cxGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (query_->isActive() && current.isValid())
+                    query_->moveTo(current.row());
+                cxGrid1->viewport()->update();
+            });
+
+    InicializarParametros(); // FormCreate
+}
+
+TF_PesquisaGlobal5Report::~TF_PesquisaGlobal5Report() {
+    if (F_PesquisaGlobal5Report == this)
+        F_PesquisaGlobal5Report = nullptr;
+}
+
+void TF_PesquisaGlobal5Report::InicializarParametros() {
+    parametrosPesquisa = TParametrosPesquisa{};
+}
+
+void TF_PesquisaGlobal5Report::AbrirConsulta() {
+    query_->close();
+    query_->setLines({QStringLiteral("SELECT T.*  FROM ("), parametrosPesquisa.Sql, QStringLiteral(") T "),
+                      whereMarker, orderMarker});
+    const auto refresh = qScopeGuard([this] { model_->refresh(); });
+    query_->open();
+}
+
+std::unique_ptr<QStringList> TF_PesquisaGlobal5Report::Open() {
+    std::unique_ptr<QStringList> result;
+    try {
+        TParametrosPesquisa& p = parametrosPesquisa;
+        multi_ = p.utilizaMultiplasSelecao;
+        pnlMultiplasSelecao->setVisible(multi_);
+        if (p.nomeCampoAtivo.isEmpty() && p.Sql.toUpper().contains(QLatin1String("ATIVO")))
+            p.nomeCampoAtivo = QStringLiteral("ATIVO");
+        activeShown_ = !p.nomeCampoAtivo.isEmpty();
+        pnlAtivo->setVisible(activeShown_);
+        activeField_ = -1;
+
+        AbrirConsulta();
+        B_Localiza->setVisible(true);
+        Panel1->setVisible(true);
+        Pesquisar1->setEnabled(true);
+
+        // The view has the selection column, nine data columns and the hidden flag column.
+        const int fields = query_->fieldCount();
+        if (fields > (multi_ ? 11 : 10))
+            throw Error(QStringLiteral("List index out of bounds (%1)").arg(fields));
+        ComboBox1->clear();
+        int selField = -1;
+        for (int i = 0; i < fields; ++i) {
+            const QString name = query_->field(i).name();
+            ComboBox1->addItem(name);
+            if (name.toUpper() == p.nomeCampoAtivo)
+                activeField_ = i;
+            if (multi_ && name.toUpper() == QLatin1String("SEL"))
+                selField = i;
+        }
+        for (int c = 0; c < fields; ++c)
+            cxGrid1->setColumnHidden(c, c == activeField_);
+        model_->setColumnTitle(0, multi_ ? QString() : query_->field(0).name());
+        if (activeField_ >= 0)
+            ComboBox1->removeItem(activeField_);
+        QHeaderView* header = cxGrid1->horizontalHeader();
+        if (ComboBox1->count() > 3) {
+            header->setSectionResizeMode(QHeaderView::Interactive);
+            cxGrid1->resizeColumnsToContents();
+        } else {
+            header->setSectionResizeMode(QHeaderView::Stretch);
+        }
+        if (multi_)
+            header->resizeSection(0, 41);
+        if (selField >= 0)
+            ComboBox1->removeItem(activeField_ >= 0 && activeField_ < selField ? selField - 1 : selField);
+        ComboBox1->setCurrentIndex(p.DefaultField.toInt() - 1);
+        ComboBox2->setCurrentIndex(p.DefaultOperator.toInt() - 1);
+        const int resultField = p.ResultField.toInt() - 1 + (multi_ ? 1 : 0);
+
+        if (exec() == QDialog::Accepted) {
+            result = std::make_unique<QStringList>();
+            const int rows = query_->isActive() ? query_->recordCount() : 0;
+            if (rows == 1) {
+                query_->moveTo(0);
+                result->append(query_->field(resultField).asString());
+            } else if (multi_) {
+                for (int r = 0; r < rows; ++r) {
+                    query_->moveTo(r);
+                    if (query_->field(0).asInteger() == 1)
+                        result->append(query_->field(resultField).asString());
+                }
+            } else if (rows > 0) {
+                result->append(query_->field(resultField).asString());
+            }
+            InicializarParametros();
+        }
+        query_->close();
+        model_->refresh();
+    } catch (...) {
+        InicializarParametros();
+        query_->close();
+        model_->refresh();
+    }
+    return result;
+}
+
+void TF_PesquisaGlobal5Report::FormShow(QObject*) {
+    Word_Search->setFocus();
+    Word_Search->selectAll();
+    chkInativos->setChecked(false); // from code: the click handlers do not run
+    chkAtivos->setChecked(true);
+    search(true);
+}
+
+void TF_PesquisaGlobal5Report::done(int r) {
+    if (r != QDialog::Accepted)
+        FormCloseQuery();
+    ui::TForm::done(r);
+}
+
+void TF_PesquisaGlobal5Report::FormCloseQuery() {
+    InicializarParametros();
+}
+
+void TF_PesquisaGlobal5Report::B_OKClick(QObject*) {
+    done(QDialog::Accepted);
+}
+
+void TF_PesquisaGlobal5Report::B_CancelaClick(QObject*) {
+    done(QDialog::Rejected);
+}
+
+void TF_PesquisaGlobal5Report::B_LocalizaClick(QObject*) {
+    search(false);
+}
+
+void TF_PesquisaGlobal5Report::Localizar1Click(QObject*) {
+    search(false);
+    cxGrid1->setFocus();
+}
+
+void TF_PesquisaGlobal5Report::search(bool onShow) {
+    if (activeShown_ && !chkAtivos->isChecked() && !chkInativos->isChecked()) {
+        ui::MessageDlg(QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"),
+                       ui::MsgDlgType::mtInformation, QMessageBox::Ok, this);
+        return;
+    }
+    AbrirConsulta();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+
+    QStringList lines = query_->lines();
+    const int where = lastLineWith(lines, whereMarker);
+    const int order = lastLineWith(lines, orderMarker);
+    const int at = where < 0 ? lines.size() : where;
+    for (int i = 0; i < order - where && at < lines.size(); ++i)
+        lines.removeAt(at);
+
+    QString column = quoted(ComboBox1->currentText());
+    QString value = Word_Search->text();
+    if (RadioMaiuscula->isChecked()) {
+        column = QStringLiteral("Upper(%1)").arg(column);
+        value = asciiCase(value, true);
+    } else if (RadioMinuscula->isChecked()) {
+        column = QStringLiteral("Lower(%1)").arg(column);
+        value = asciiCase(value, false);
+    }
+    const auto [comparison, bound] = Predicado(ComboBox2->currentText(), value);
+    lines.insert(at, whereMarker);
+    lines.insert(at + 1, QStringLiteral("WHERE %1 %2 :%3").arg(column, comparison, valueParam));
+    if (activeShown_) {
+        const QString flag = parametrosPesquisa.nomeCampoAtivo;
+        const bool ativos = chkAtivos->isChecked();
+        const bool inativos = chkInativos->isChecked();
+        lines << (ativos && inativos ? QString()
+                                     : QStringLiteral("AND %1 = %2")
+                                           .arg(flag, ativos ? QStringLiteral("1") : QStringLiteral("0")));
+    }
+    query_->close();
+    query_->setLines(lines);
+    query_->param(valueParam).setString(bound);
+    {
+        const auto refresh = qScopeGuard([this] { model_->refresh(); });
+        query_->open();
+    }
+    if (query_->isEmpty())
+        return;
+    query_->first();
+    cxGrid1->setCurrentIndex(model_->index(0, multi_ ? 1 : 0));
+    restore.dismiss();
+    QGuiApplication::restoreOverrideCursor();
+    // A search made while showing never closes the dialog: there is no modal loop yet.
+    if (onShow)
+        return;
+    if (query_->recordCount() == 1)
+        B_OK->click();
+    else
+        Abort();
+}
+
+void TF_PesquisaGlobal5Report::cxGrid1DBTableView1DblClick(QObject*) {
+    if (!query_->isActive() || query_->isEmpty())
+        return;
+    if (multi_) {
+        model_->setSel(query_->recNo(), 1);
+        model_->selectionChanged();
+    }
+    B_OK->click();
+}
+
+void TF_PesquisaGlobal5Report::mark(int how) {
+    if (!query_->isActive() || query_->isEmpty())
+        return;
+    const int current = query_->recNo();
+    for (int r = 0; r < query_->recordCount(); ++r)
+        model_->setSel(r, how >= 0 ? how : (model_->sel(r) != 0 ? 0 : 1));
+    query_->moveTo(current);
+    model_->selectionChanged();
+}
+
+void TF_PesquisaGlobal5Report::b_SelecionarTodosClick(QObject*) {
+    mark(1);
+}
+
+void TF_PesquisaGlobal5Report::b_DesmarcarTodosClick(QObject*) {
+    mark(0);
+}
+
+void TF_PesquisaGlobal5Report::b_InverterSelecaoClick(QObject*) {
+    mark(-1);
+}
+
+bool TF_PesquisaGlobal5Report::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == Word_Search)
+                Localizar1->trigger();
+            else if (watched == cxGrid1)
+                OK1->trigger();
+            else
+                return ui::TForm::eventFilter(watched, event);
+            return true;
+        }
+    }
+    return ui::TForm::eventFilter(watched, event);
+}
+
+} // namespace fin081

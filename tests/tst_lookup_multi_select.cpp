@@ -1,0 +1,294 @@
+// The multi-select lookup dialog over the tiny sample, driven through its widgets.
+#include "db/Database.h"
+#include "db/Query.h"
+#include "frame/Application.h"
+#include "lookup/C_PesquisaGlobal5Report.h"
+#include "support/ModalAnswer.h"
+#include "support/TestBackend.h"
+#include "ui/SpeedButton.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTableView>
+#include <QTest>
+
+using namespace fin081;
+
+namespace {
+// Ten advances, largest first: 501 502 506 503 504 508 505 509 510 507.
+QString advances(const QString& sel) {
+    return QStringLiteral("select %1 as SEL, cast(ID_ADIANTAMENTO_FORNECEDOR as varchar(10)) as CODIGO, "
+                          "VALOR_ADIANTAMENTO as VALOR from KALDO_FIN.ADIANTAMENTO_FORNECEDOR "
+                          "where ID_ADIANTAMENTO_FORNECEDOR <= 510 "
+                          "order by VALOR_ADIANTAMENTO desc, ID_ADIANTAMENTO_FORNECEDOR")
+        .arg(sel);
+}
+// Suppliers of Paraná count as active here.
+const QString suppliers =
+    QStringLiteral("select cast(CODIGO_FORNECEDOR as varchar(10)) as CODIGO, NOME_FANTASIA as NOME, "
+                   "case when UF = 'PR' then 1 else 0 end as ATIVO from KALDO_MAT.FORNECEDOR "
+                   "order by CODIGO_FORNECEDOR");
+const QString situationMessage = QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !");
+} // namespace
+
+class TestLookupMultiSelect : public QObject {
+    Q_OBJECT
+    TApplication app;
+    QStringList errors;
+    std::unique_ptr<test::ScratchDatabase> scratch;
+    std::unique_ptr<db::Database> dataBase;
+    TF_PesquisaGlobal5Report* form = nullptr;
+
+    // Opens the dialog and answers it, once shown, with what a user does.
+    std::unique_ptr<QStringList> run(const std::function<void()>& user) {
+        bool answered = false;
+        test::ModalAnswer answer([&](QWidget* w) { return w == form; },
+                                 [&](QWidget*) {
+                                     answered = true;
+                                     user();
+                                 });
+        auto result = form->Open();
+        if (form->isVisible()) // the user did not leave it: do not hang the next test
+            form->reject();
+        [&] { QVERIFY(answered); }();
+        return result;
+    }
+
+    QTableView* grid() const { return form->cxGrid1; }
+
+    void goToRow(int row) {
+        while (grid()->currentIndex().row() < row)
+            QTest::keyClick(grid(), Qt::Key_Down);
+        while (grid()->currentIndex().row() > row)
+            QTest::keyClick(grid(), Qt::Key_Up);
+    }
+
+    // Ticks or unticks a row with the space bar on its check box.
+    void toggle(int row) {
+        grid()->setFocus();
+        QTest::keyClick(grid(), Qt::Key_Home);
+        goToRow(row);
+        QTest::keyClick(grid(), Qt::Key_Space);
+    }
+
+    QStringList shownCodes() const {
+        QStringList codes;
+        for (int r = 0; r < grid()->model()->rowCount(); ++r)
+            codes << grid()->model()->index(r, form->multiSelect() ? 1 : 0).data().toString();
+        return codes;
+    }
+
+    static void verifyDefaults(const TParametrosPesquisa& p) {
+        QCOMPARE(p.Sql, QString());
+        QCOMPARE(p.ResultField.toInt(), 1);
+        QCOMPARE(p.DefaultField.toInt(), 2);
+        QCOMPARE(p.DefaultOperator.toInt(), 3);
+        QCOMPARE(p.nomeCampoAtivo, QString());
+        QCOMPARE(p.Style, 1);
+        QCOMPARE(p.utilizaMultiplasSelecao, false);
+    }
+
+    void multi(const QString& sql) {
+        form->parametrosPesquisa.Sql = sql;
+        form->parametrosPesquisa.utilizaMultiplasSelecao = true;
+        form->parametrosPesquisa.DefaultField = 1;
+    }
+
+private slots:
+    void initTestCase() {
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        app.setOnException([this](QObject*, const std::exception& e) { errors << errorText(e); });
+        FIN081_SCRATCH_OR_SKIP(scratch);
+        const db::Login login = scratch->createSample();
+        dataBase = std::make_unique<db::Database>(QString(db::kDataBaseAlias));
+        dataBase->attach(scratch->openHostConnection(login));
+        form = app.createForm<TF_PesquisaGlobal5Report>();
+    }
+
+    void cleanupTestCase() {
+        delete form;
+        dataBase.reset();
+        scratch.reset();
+    }
+
+    void init() {
+        errors.clear();
+        form->Word_Search->clear();
+    }
+
+    void cleanup() { QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n'))); }
+
+    void returnsTheTickedRowsInQueryOrder() {
+        multi(advances("0"));
+        const auto codes = run([this] {
+            QCOMPARE(shownCodes(),
+                     QStringList({"501", "502", "506", "503", "504", "508", "505", "509", "510", "507"}));
+            QVERIFY(form->pnlMultiplasSelecao->isVisible());
+            QVERIFY(!form->pnlAtivo->isVisible());
+            QCOMPARE(grid()->model()->headerData(0, Qt::Horizontal).toString(), QString());
+            toggle(7);
+            toggle(1);
+            toggle(4);
+            QTest::keyClick(grid(), Qt::Key_Return);
+        });
+        QVERIFY(codes);
+        QCOMPARE(*codes, QStringList({"502", "504", "509"}));
+    }
+
+    void oneRowIsReturnedWhateverItsTick() {
+        multi(advances("0").replace("<= 510", "= 507"));
+        const auto codes = run([this] {
+            QCOMPARE(shownCodes(), QStringList({"507"}));
+            QVERIFY(form->isVisible()); // the search on show does not accept the single row
+            form->B_OK->click();
+        });
+        QVERIFY(codes);
+        QCOMPARE(*codes, QStringList({"507"}));
+    }
+
+    void marking_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("as preselected") << QString() << QStringList{"501", "503"};
+        QTest::newRow("select all") << "b_SelecionarTodos" << QStringList{"501", "502", "506", "503", "504",
+                                                                          "508", "505", "509", "510", "507"};
+        QTest::newRow("unselect all") << "b_DesmarcarTodos" << QStringList{};
+        QTest::newRow("invert") << "b_InverterSelecao"
+                                << QStringList{"502", "506", "504", "508", "505", "509", "510", "507"};
+    }
+
+    void marking() {
+        QFETCH(QString, button);
+        multi(advances("case when ID_ADIANTAMENTO_FORNECEDOR in (501, 503) then 1 else 0 end"));
+        const auto codes = run([&] {
+            goToRow(5);
+            if (!button.isEmpty())
+                QTest::mouseClick(form->findChild<QAbstractButton*>(button), Qt::LeftButton);
+            QCOMPARE(grid()->currentIndex().row(), 5); // back on the row it was on
+            form->B_OK->click();
+        });
+        QVERIFY(codes);
+        QTEST(*codes, "expected");
+    }
+
+    void doubleClickTicksAndConfirms() {
+        multi(advances("0"));
+        const auto codes = run([this] {
+            const QRect cell = grid()->visualRect(grid()->model()->index(3, 1));
+            QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
+            QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
+        });
+        QVERIFY(codes);
+        QCOMPARE(*codes, QStringList({"503"}));
+    }
+
+    void enterInTheSearchBoxAcceptsASingleHit() {
+        multi(advances("0"));
+        const auto codes = run([this] {
+            QTest::keyClicks(form->Word_Search, "508");
+            QTest::keyClick(form->Word_Search, Qt::Key_Return);
+        });
+        QVERIFY(codes);
+        QCOMPARE(*codes, QStringList({"508"}));
+    }
+
+    void situationFilter_data() {
+        QTest::addColumn<QStringList>("clicks");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<bool>("message");
+        const QStringList active{"101", "102", "103", "106", "107", "108"};
+        QTest::newRow("on show: active only") << QStringList{} << active << false;
+        QTest::newRow("both") << QStringList{"chkInativos"}
+                              << QStringList{"101", "102", "103", "104", "105", "106", "107", "108", "109"}
+                              << false;
+        QTest::newRow("inactive only")
+            << QStringList{"chkInativos", "chkAtivos"} << QStringList{"104", "105", "109"} << false;
+        QTest::newRow("neither: the message, rows kept") << QStringList{"chkAtivos"} << active << true;
+    }
+
+    void situationFilter() {
+        QFETCH(QStringList, clicks);
+        QFETCH(bool, message);
+        form->parametrosPesquisa.Sql = suppliers;
+        QStringList messages;
+        test::ModalAnswer box([this](QWidget* w) { return w != form; },
+                              [&](QWidget* w) {
+                                  messages << static_cast<QMessageBox*>(w)->text();
+                                  static_cast<QMessageBox*>(w)->button(QMessageBox::Ok)->click();
+                              });
+        const auto codes = run([&] {
+            QVERIFY(form->pnlAtivo->isVisible());
+            QVERIFY(!form->pnlMultiplasSelecao->isVisible());
+            QCOMPARE(form->ComboBox1->currentText().toUpper(), QString("NOME"));
+            for (const QString& name : clicks)
+                QTest::mouseClick(form->findChild<QCheckBox*>(name), Qt::LeftButton);
+            QTEST(shownCodes(), "expected");
+            form->B_Cancela->click();
+        });
+        QVERIFY(!codes);
+        QCOMPARE(messages, message ? QStringList{situationMessage} : QStringList{});
+    }
+
+    // Seen as a person sees it: the current row white on dark blue, inactive rows in red.
+    void coloursOfRows() {
+        form->parametrosPesquisa.Sql = suppliers;
+        run([this] {
+            QTest::mouseClick(form->chkInativos, Qt::LeftButton);
+            const QImage picture = grid()->viewport()->grab().toImage();
+            auto cellHas = [&](int row, const std::function<bool(const QColor&)>& test) {
+                const QRect cell = grid()->visualRect(grid()->model()->index(row, 1));
+                for (int y = cell.top(); y <= cell.bottom(); ++y)
+                    for (int x = cell.left(); x <= cell.right(); ++x)
+                        if (test(picture.pixelColor(x, y)))
+                            return true;
+                return false;
+            };
+            auto red = [](const QColor& c) { return c.red() > 180 && c.green() < 90 && c.blue() < 90; };
+            auto darkBlue = [](const QColor& c) { return c == QColor(10, 36, 106); };
+            QVERIFY(cellHas(0, darkBlue));  // 101, current
+            QVERIFY(!cellHas(1, darkBlue)); // 102
+            QVERIFY(!cellHas(1, red));      // 102, active
+            QVERIFY(cellHas(3, red));       // 104, inactive
+            form->B_Cancela->click();
+        });
+    }
+
+    void defaultsAfterEveryCall_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("how"); // 0 Esc, 1 Cancela, 2 OK
+        QTest::addColumn<bool>("result");
+        QTest::newRow("Esc") << advances("0") << 0 << false;
+        QTest::newRow("Cancela") << advances("0") << 1 << false;
+        QTest::newRow("OK") << advances("0") << 2 << true;
+        QTest::newRow("a wrong query") << "select * from no_such_table" << -1 << false;
+    }
+
+    void defaultsAfterEveryCall() {
+        QFETCH(QString, sql);
+        QFETCH(int, how);
+        multi(sql);
+        form->parametrosPesquisa.ResultField = 2;
+        form->parametrosPesquisa.DefaultOperator = 1;
+        std::unique_ptr<QStringList> codes;
+        if (how < 0) {
+            codes = form->Open(); // fails before showing, silently
+        } else {
+            codes = run([&] {
+                if (how == 0)
+                    QTest::keyClick(grid(), Qt::Key_Escape);
+                else
+                    QTest::mouseClick(how == 1 ? form->B_Cancela : form->B_OK, Qt::LeftButton);
+            });
+        }
+        QTEST(bool(codes), "result");
+        verifyDefaults(form->parametrosPesquisa);
+        QVERIFY(!form->Query().isActive());
+    }
+};
+
+QTEST_MAIN(TestLookupMultiSelect)
+#include "tst_lookup_multi_select.moc"
