@@ -1,0 +1,318 @@
+#include "lookup/C_PesquisaGlobal.h"
+
+#include "db/Query.h"
+#include "frame/Application.h"
+#include "ui/FormLook.h"
+#include "ui/MessageDialogs.h"
+#include "ui/QueryModel.h"
+#include "ui/SpeedButton.h"
+#include "ui/ToolBarPanel.h"
+
+#include <QAction>
+#include <QFont>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace fin081 {
+
+TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
+
+namespace {
+
+QString trimControls(const QString& text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin].unicode() <= u' ')
+        ++begin;
+    while (end > begin && text[end - 1].unicode() <= u' ')
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+// Only a to z: the typed side keeps accented letters as typed.
+QString asciiUpper(const QString& text) {
+    QString out = text;
+    for (QChar& c : out)
+        if (c.unicode() >= u'a' && c.unicode() <= u'z')
+            c = QChar(c.unicode() - 32);
+    return out;
+}
+
+QString quoted(const QString& name) {
+    QString n = name;
+    n.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + n + u'"';
+}
+
+} // namespace
+
+TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
+    : ui::TForm(parent)
+    , query_(std::make_unique<db::Query>()) {
+    setObjectName(QStringLiteral("F_PesquisaGlobal"));
+    setWindowTitle(QStringLiteral("Pesquisa "));
+    ui::applyFormLook(this, Qt::black);
+    setClientSize(426, 336);
+
+    Panel_ToolBar = new ui::TToolBarPanel(this);
+    B_OK = Panel_ToolBar->addButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), {}, ui::Glyph::None);
+    B_Cancela = Panel_ToolBar->addButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), {},
+                                         ui::Glyph::None);
+    B_OK->setFixedWidth(76);
+    B_Cancela->setFixedWidth(76);
+    Panel_ToolBar->addDivider(QStringLiteral("ToolButton1"));
+    setTopPanel(Panel_ToolBar);
+
+    auto* client = new QVBoxLayout(clientArea());
+    client->setContentsMargins(0, 0, 0, 0);
+    client->setSpacing(0);
+    Panel1 = new QWidget;
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(62);
+    auto* panel = new QVBoxLayout(Panel1);
+    panel->setContentsMargins(4, 2, 4, 2);
+    auto* modes = new QHBoxLayout;
+    Label1 = new QLabel(QStringLiteral("Modo de Pesquisa:"));
+    modes->addWidget(Label1);
+    QFont italic(QStringLiteral("Times New Roman"));
+    italic.setItalic(true);
+    auto radio = [&](const QString& name, const QString& caption, const QString& hint) {
+        auto* r = new QRadioButton(caption);
+        r->setObjectName(name);
+        r->setToolTip(hint);
+        r->setFont(italic);
+        modes->addWidget(r);
+        return r;
+    };
+    RadioConteudo = radio(QStringLiteral("RadioConteudo"), QStringLiteral("Conteúdo"),
+                          QStringLiteral("Considera o conteúdo do campo para executar a pesquisa"));
+    RadioIniciado = radio(QStringLiteral("RadioIniciado"), QStringLiteral("Iniciado por"),
+                          QStringLiteral("Considera o início do campo para executar a pesquisa"));
+    RadioFinalizado = radio(QStringLiteral("RadioFinalizado"), QStringLiteral("Finalizado por"),
+                            QStringLiteral("Considera o final do campo para executar a pesquisa"));
+    RadioConteudo->setChecked(true);
+    modes->addStretch();
+    panel->addLayout(modes);
+    auto* row = new QHBoxLayout;
+    Word_Search = new QLineEdit;
+    Word_Search->setObjectName(QStringLiteral("Word_Search"));
+    Word_Search->setFixedWidth(311);
+    B_Pesquisa = new ui::TSpeedButton;
+    B_Pesquisa->setObjectName(QStringLiteral("B_Pesquisa"));
+    B_Pesquisa->setText(QStringLiteral("&Pesquisar"));
+    B_Pesquisa->setGlyph(ui::Glyph::Find);
+    row->addWidget(Word_Search);
+    row->addWidget(B_Pesquisa);
+    row->addStretch();
+    panel->addLayout(row);
+    client->addWidget(Panel1);
+
+    DBGrid1 = new QTableView;
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    model_ = new ui::QueryModel(query_.get(), this);
+    DBGrid1->setModel(model_);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    client->addWidget(DBGrid1, 1);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Pesquisar1 = PopupMenu1->addAction(QStringLiteral("&Pesquisar"));
+    Pesquisar1->setShortcut(QKeySequence(Qt::Key_F3));
+    OK1 = PopupMenu1->addAction(QStringLiteral("OK"));
+    OK1->setShortcut(QKeySequence(Qt::Key_Return));
+    Cancela1 = PopupMenu1->addAction(QStringLiteral("Cancela"));
+    Cancela1->setShortcut(QKeySequence(Qt::Key_Escape));
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at)); });
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    Pesquisar2 = PopupMenu2->addAction(QStringLiteral("&Localizar"));
+    Pesquisar2->setShortcut(QKeySequence(Qt::Key_Return));
+    Panel1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Panel1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu2->popup(Panel1->mapToGlobal(at)); });
+    // The grid's menu keys work only in the grid, Enter in the search panel searches.
+    DBGrid1->installEventFilter(this);
+    Word_Search->installEventFilter(this);
+
+    connect(B_OK, &QAbstractButton::clicked, this, guard(this, [this](bool) { done(QDialog::Accepted); }));
+    connect(B_Cancela, &QAbstractButton::clicked, this,
+            guard(this, [this](bool) { done(QDialog::Rejected); }));
+    connect(B_Pesquisa, &QAbstractButton::clicked, this,
+            guard(this, [this](bool) { B_PesquisaClick(B_Pesquisa); }));
+    connect(Pesquisar1, &QAction::triggered, this, guard(this, [this](bool) { B_Pesquisa->click(); }));
+    connect(OK1, &QAction::triggered, this, guard(this, [this](bool) { B_OK->click(); }));
+    connect(Cancela1, &QAction::triggered, this, guard(this, [this](bool) { B_Cancela->click(); }));
+    connect(Pesquisar2, &QAction::triggered, this,
+            guard(this, [this](bool) { Pesquisar2Click(Pesquisar2); }));
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this,
+            guard(this, [this](const QModelIndex&) { B_OK->click(); }));
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            guard(this, [this](int section) { OrdenarGrid(DBGrid1, section); }));
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (query_->isActive() && current.isValid())
+                    query_->moveTo(current.row());
+            });
+}
+
+TF_PesquisaGlobal::~TF_PesquisaGlobal() {
+    if (F_PesquisaGlobal == this)
+        F_PesquisaGlobal = nullptr;
+}
+
+void TF_PesquisaGlobal::reopen() {
+    query_->close();
+    const auto refresh = qScopeGuard([this] {
+        model_->refresh();
+        if (query_->isActive() && !query_->isEmpty())
+            DBGrid1->setCurrentIndex(model_->index(0, 0));
+    });
+    query_->open();
+}
+
+void TF_PesquisaGlobal::fillWordSearch() {
+    const QString text = trimControls(asciiUpper(Word_Search->text()));
+    QString pattern;
+    if (RadioIniciado->isChecked())
+        pattern = text + u'%';
+    else if (RadioFinalizado->isChecked())
+        pattern = u'%' + text;
+    else
+        pattern = u'%' + text + u'%';
+    query_->param(QStringLiteral("WordSearch")).setString(pattern);
+}
+
+void TF_PesquisaGlobal::FormShow(QObject*) {
+    Pesquisar1->setEnabled(WordSearch);
+    Word_Search->clear();
+    Panel1->setVisible(WordSearch);
+    if (WordSearch) {
+        Word_Search->setFocus();
+        fillWordSearch();
+    } else {
+        DBGrid1->setFocus();
+    }
+    reopen();
+}
+
+void TF_PesquisaGlobal::B_PesquisaClick(QObject*) {
+    fillWordSearch();
+    reopen();
+}
+
+void TF_PesquisaGlobal::Pesquisar2Click(QObject*) {
+    B_Pesquisa->click();
+    DBGrid1->setFocus();
+}
+
+QVariant TF_PesquisaGlobal::Open() {
+    QVariant result;
+    const auto close = qScopeGuard([this] {
+        query_->close();
+        model_->refresh();
+    });
+    if (exec() == QDialog::Accepted && query_->isActive() && !query_->isEmpty()) {
+        result = query_->field(ResultField - 1).value();
+        Results.clear();
+        for (int i = 0; i < query_->fieldCount(); ++i)
+            Results << query_->field(i).value();
+    }
+    return result;
+}
+
+QVariant TF_PesquisaGlobal::GetResults(int position) const {
+    return Results.value(position - 1);
+}
+
+void TF_PesquisaGlobal::OrdenarGrid(QTableView* grid, int column) {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+    auto* model = qobject_cast<ui::QueryModel*>(grid->model());
+    if (!model || !model->query())
+        return;
+    db::Query& query = *model->query();
+    const QStringList oldLines = query.lines();
+    const QList<db::Param> oldParams = query.params();
+    QString text;
+    for (const QString& line : oldLines)
+        text += line + u'\n';
+
+    const QString lower = text.toLower();
+    const qsizetype where = lower.indexOf(QLatin1String("where"));
+    const qsizetype order = lower.indexOf(QLatin1String("order by"));
+    const qsizetype end = text.size() - 1; // before the final line break
+    const QString head = text.left(where >= 0 ? where : (order >= 0 ? order : text.size()));
+    QString filter;
+    if (where >= 0) {
+        const qsizetype from = where + 6;
+        filter = text.mid(from, (order >= 0 ? order : end) - from);
+    }
+    QString ordering;
+    if (order >= 0)
+        ordering = text.mid(order + 9, end - (order + 9));
+
+    const QString name = quoted(model->fieldName(column));
+    const QString ascending = QStringLiteral(" order by %1 ASC /* ORDER ASC */").arg(name);
+    const QString descending = QStringLiteral(" order by %1 DESC /* ORDER DESC */").arg(name);
+    QString newText = head;
+    if (!trimControls(filter).isEmpty())
+        newText += QStringLiteral(" where ") + trimControls(filter);
+    if (ordering != name)
+        newText += text.contains(ascending) ? descending : ascending;
+
+    auto putBack = [&](const QStringList& lines) {
+        query.close();
+        query.setLines(lines);
+        for (const db::Param& saved : oldParams)
+            if (db::Param* p = query.findParam(saved.name()))
+                *p = saved;
+    };
+    putBack({newText});
+    try {
+        const auto refresh = qScopeGuard([&] { model->refresh(); });
+        query.open();
+    } catch (const std::exception&) {
+        QGuiApplication::restoreOverrideCursor();
+        ui::MessageDlg(QStringLiteral("Erro no filtro!"), ui::MsgDlgType::mtError, QMessageBox::Ok, this);
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        putBack(oldLines);
+        const auto refresh = qScopeGuard([&] { model->refresh(); });
+        query.open();
+    }
+}
+
+bool TF_PesquisaGlobal::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        QAction* action = nullptr;
+        if (watched == Word_Search && (key == Qt::Key_Return || key == Qt::Key_Enter))
+            action = Pesquisar2;
+        else if (watched == DBGrid1 && (key == Qt::Key_Return || key == Qt::Key_Enter))
+            action = OK1;
+        else if (watched == DBGrid1 && key == Qt::Key_Escape)
+            action = Cancela1;
+        else if (watched == DBGrid1 && key == Qt::Key_F3)
+            action = Pesquisar1;
+        if (action) {
+            if (action->isEnabled())
+                action->trigger();
+            return true;
+        }
+    }
+    return ui::TForm::eventFilter(watched, event);
+}
+
+} // namespace fin081
