@@ -233,6 +233,24 @@ private slots:
         QCOMPARE(messages, message ? QStringList{situationMessage} : QStringList{});
     }
 
+    // "ativo" anywhere in the text turns the situation filter on, column or not.
+    void ativoInTheTextWithoutTheColumn() {
+        form->parametrosPesquisa.Sql =
+            "select cast(CODIGO_FORNECEDOR as varchar(10)) as CODIGO, NOME_FANTASIA as NOME "
+            "from KALDO_MAT.FORNECEDOR where ativo = 1";
+        const auto codes = run([this] {
+            QVERIFY(form->pnlAtivo->isVisible());
+            QCOMPARE(errors.size(), 1); // the search on show
+            QVERIFY2(errors[0].contains("ativo", Qt::CaseInsensitive), qPrintable(errors[0]));
+            QVERIFY(!form->Query().isActive());
+            QTest::keyClick(form->Word_Search, Qt::Key_F3);
+            QCOMPARE(errors.size(), 2);
+            form->B_Cancela->click();
+        });
+        QVERIFY(!codes);
+        errors.clear();
+    }
+
     // Seen as a person sees it: the current row white on dark blue, inactive rows in red.
     void coloursOfRows() {
         form->parametrosPesquisa.Sql = suppliers;
@@ -265,6 +283,10 @@ private slots:
         QTest::newRow("Cancela") << advances("0") << 1 << false;
         QTest::newRow("OK") << advances("0") << 2 << true;
         QTest::newRow("a wrong query") << "select * from no_such_table" << -1 << false;
+        QTest::newRow("twelve fields")
+            << "select 0 as SEL, 1 as C1, 2 as C2, 3 as C3, 4 as C4, 5 as C5, 6 as C6, 7 as C7, 8 as C8, "
+               "9 as C9, 10 as C10, 11 as C11 from KALDO_MAT.FORNECEDOR"
+            << -1 << false;
     }
 
     void defaultsAfterEveryCall() {
