@@ -6,6 +6,8 @@
 #include "db/Query.h"
 #include "errors/U_Erro.h"
 #include "frame/Application.h"
+#include "lookup/C_PesquisaGlobal.h"
+#include "lookup/C_PesquisaGlobal5Report.h"
 #include "reports/advance_tracking/U_RelAcompanhamentoAdiantFornec.h"
 
 #include <QApplication>
@@ -70,6 +72,9 @@ void load() {
         ownQApplication = std::make_unique<QApplication>(argc, argv);
     }
     application = std::make_unique<TApplication>();
+    // The long-lived windows, in this order; one instance each, reused by every call.
+    F_PesquisaGlobal = application->createForm<TF_PesquisaGlobal>();
+    F_PesquisaGlobal5Report = application->createForm<TF_PesquisaGlobal5Report>();
     F_Erro = application->createForm<TF_Erro>();
     DataModule_Library = new TDataModule_Library(application.get());
     application->setShortDateFormat(db::kShortDateFormat);
@@ -77,6 +82,8 @@ void load() {
 
 void unload() {
     // Gone with their owner, if LibExit did not release them.
+    F_PesquisaGlobal = nullptr;
+    F_PesquisaGlobal5Report = nullptr;
     F_Erro = nullptr;
     DataModule_Library = nullptr;
     application.reset();
@@ -155,6 +162,8 @@ void libExit() {
     // From now on an error of a window still open goes to the plain error box.
     application->setOnException({});
     application->removeTranslators();
+    release(F_PesquisaGlobal);
+    // The multi-select lookup stays with the application object until unload.
     release(F_Erro);
     release(DataModule_Library);
     released = true;

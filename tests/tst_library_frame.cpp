@@ -9,6 +9,8 @@
 #include "errors/U_Erro.h"
 #include "frame/Application.h"
 #include "library/Lifecycle.h"
+#include "lookup/C_PesquisaGlobal.h"
+#include "lookup/C_PesquisaGlobal5Report.h"
 #include "support/Execute.h"
 #include "support/ModalAnswer.h"
 #include "support/Paths.h"
@@ -156,10 +158,14 @@ private slots:
     // After LibExit the entry points refuse with a clear error; a second LibExit does nothing.
     void entryPointsAfterLibExit() {
         lifecycle::load();
+        QVERIFY(F_PesquisaGlobal && F_PesquisaGlobal5Report && F_Erro && DataModule_Library);
         lifecycle::dbSync(hostConnection);
         lifecycle::libExit();
+        QVERIFY(!F_PesquisaGlobal);
         QVERIFY(!F_Erro);
         QVERIFY(!DataModule_Library);
+        // The multi-select lookup stays with its owner until unload.
+        QVERIFY(F_PesquisaGlobal5Report);
         lifecycle::libExit();
         for (const auto& call : std::initializer_list<std::function<void()>>{
                  [&] { lifecycle::dbSync(hostConnection); }, [] { lifecycle::showReport(true); }}) {
