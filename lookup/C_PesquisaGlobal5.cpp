@@ -25,7 +25,7 @@
 
 namespace fin081 {
 
-QPointer<TF_PesquisaGlobal5> F_PesquisaGlobal5;
+TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
 
 namespace lookup {
 
@@ -155,10 +155,6 @@ const QStringList kOperators{
     QStringLiteral("="),        QStringLiteral("<"),          QStringLiteral("<="),
     QStringLiteral(">"),        QStringLiteral(">="),         QStringLiteral("<>")};
 
-bool isRowId(const QString& name) {
-    return name.toUpper() == QLatin1String("ROWID");
-}
-
 bool isEnter(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
@@ -174,6 +170,11 @@ QRadioButton* caseRadio(QWidget* parent, const QString& name, const QString& cap
     return radio;
 }
 
+} // namespace
+
+namespace lookup {
+
+namespace {
 // The grid's row indicator: a narrow column of empty sections, the current row's marked with
 // a black arrow head.
 class RowIndicator : public QHeaderView {
@@ -212,6 +213,64 @@ private:
 };
 
 } // namespace
+
+void setUpGrid(QTableView* grid, ui::QueryModel* model) {
+    grid->setModel(model);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    grid->setTabKeyNavigation(true);
+    grid->setShowGrid(true);
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    ui::setColor(grid, QPalette::Text, Qt::black);
+    QHeaderView* titles = grid->horizontalHeader();
+    titles->setSectionsClickable(true);
+    titles->setHighlightSections(false);
+    titles->setSectionResizeMode(QHeaderView::Interactive);
+    titles->setAttribute(Qt::WA_Hover); // hot tracking
+    titles->setFont(ui::formFont(true));
+    ui::setColor(titles, QPalette::ButtonText, Qt::black);
+    grid->setVerticalHeader(new RowIndicator(grid));
+    QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, grid,
+                     [grid] { grid->verticalHeader()->viewport()->update(); });
+}
+
+void refreshGrid(QTableView* grid, ui::QueryModel* model, bool hideRowId) {
+    auto fieldNames = [model] {
+        QStringList names;
+        for (int c = 0; c < model->columnCount(); ++c)
+            names << model->fieldName(c);
+        return names;
+    };
+    const QStringList namesBefore = fieldNames();
+    const int columnBefore = grid->currentIndex().column();
+    model->refresh();
+    const QStringList names = fieldNames();
+    int firstVisible = -1;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        const bool hidden = hideRowId && isRowId(names.at(c));
+        grid->setColumnHidden(c, hidden);
+        if (firstVisible < 0 && !hidden)
+            firstVisible = c;
+    }
+    // New columns take the width of their contents; the same columns keep theirs.
+    if (names != namesBefore) {
+        grid->resizeColumnsToContents();
+        for (int c = 0; c < model->columnCount(); ++c)
+            grid->setColumnWidth(c, qMin(grid->columnWidth(c), 300));
+    }
+    // The first row is current, in the column that was (the first shown one after new columns).
+    if (model->rowCount() > 0 && firstVisible >= 0) {
+        const bool keep = names == namesBefore && columnBefore >= 0 && !grid->isColumnHidden(columnBefore);
+        grid->setCurrentIndex(model->index(0, keep ? columnBefore : firstVisible));
+    }
+}
+
+bool isRowId(const QString& name) {
+    return name.toUpper() == QLatin1String("ROWID");
+}
+
+} // namespace lookup
 
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* owner)
     : ui::TForm(owner) {
@@ -258,22 +317,8 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* owner)
     DataSource1->setObjectName(QStringLiteral("DataSource1"));
     DBGrid1 = new QTableView(clientArea());
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setModel(DataSource1);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
-    DBGrid1->setTabKeyNavigation(true);
-    DBGrid1->setShowGrid(true);
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    ui::setColor(DBGrid1, QPalette::Text, Qt::black);
+    lookup::setUpGrid(DBGrid1, DataSource1);
     QHeaderView* titles = DBGrid1->horizontalHeader();
-    titles->setSectionsClickable(true);
-    titles->setHighlightSections(false);
-    titles->setSectionResizeMode(QHeaderView::Interactive);
-    titles->setAttribute(Qt::WA_Hover); // hot tracking
-    titles->setFont(ui::formFont(true));
-    ui::setColor(titles, QPalette::ButtonText, Qt::black);
-    DBGrid1->setVerticalHeader(new RowIndicator(DBGrid1));
 
     auto* layout = new QVBoxLayout(clientArea());
     layout->setContentsMargins(0, 0, 0, 0);
@@ -330,10 +375,8 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* owner)
             [this](const QPoint& at) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at)); });
     connect(Word_Search, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu2->popup(Word_Search->mapToGlobal(at)); });
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
-        syncGridToQuery();
-        DBGrid1->verticalHeader()->viewport()->update();
-    });
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { syncGridToQuery(); });
     Word_Search->installEventFilter(this);
 
     Query.setAfterOpen([this](db::Query& DataSet) { QueryAfterOpen(DataSet); });
@@ -379,7 +422,7 @@ QVariant TF_PesquisaGlobal5::openUnguarded(const QString& SQL, int ResultField, 
         for (int i = 0; i < Query.fieldCount(); ++i) {
             const QString name = Query.field(i).name();
             ComboBox1->addItem(name);
-            if (isRowId(name))
+            if (lookup::isRowId(name))
                 rowId = i;
         }
         ComboBox1->setCurrentIndex(DefaultField - 1);
@@ -525,33 +568,7 @@ void TF_PesquisaGlobal5::QueryAfterOpen(db::Query& DataSet) {
 }
 
 void TF_PesquisaGlobal5::refreshGrid() {
-    auto fieldNames = [this] {
-        QStringList names;
-        for (int c = 0; c < DataSource1->columnCount(); ++c)
-            names << DataSource1->fieldName(c);
-        return names;
-    };
-    const QStringList namesBefore = fieldNames();
-    const int columnBefore = DBGrid1->currentIndex().column();
-    DataSource1->refresh();
-    const QStringList names = fieldNames();
-    int firstVisible = -1;
-    for (int c = 0; c < DataSource1->columnCount(); ++c) {
-        DBGrid1->setColumnHidden(c, isRowId(names.at(c)));
-        if (firstVisible < 0 && !isRowId(names.at(c)))
-            firstVisible = c;
-    }
-    // New columns take the width of their contents; the same columns keep theirs.
-    if (names != namesBefore) {
-        DBGrid1->resizeColumnsToContents();
-        for (int c = 0; c < DataSource1->columnCount(); ++c)
-            DBGrid1->setColumnWidth(c, qMin(DBGrid1->columnWidth(c), 300));
-    }
-    // The first row is current, in the column that was (the first shown one after new columns).
-    if (DataSource1->rowCount() > 0 && firstVisible >= 0) {
-        const bool keep = names == namesBefore && columnBefore >= 0 && !DBGrid1->isColumnHidden(columnBefore);
-        DBGrid1->setCurrentIndex(DataSource1->index(0, keep ? columnBefore : firstVisible));
-    }
+    lookup::refreshGrid(DBGrid1, DataSource1, true);
 }
 
 void TF_PesquisaGlobal5::syncGridToQuery() {

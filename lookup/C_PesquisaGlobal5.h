@@ -91,6 +91,17 @@ QString searchColumn(const QString& name, std::optional<db::FieldType> type, Cas
 QString filterLine(const QString& column, CaseChoice choice, const QString& operador, const QString& typed,
                    QString* value);
 
+// Whether a column is the row identifier (compared without regard to case).
+bool isRowId(const QString& name);
+
+// The lookup dialogs' read-only grid over the model: titles in bold black, clickable; a row
+// indicator; a context menu asked for (customContextMenuRequested).
+void setUpGrid(QTableView* grid, ui::QueryModel* model);
+
+// The grid after its query opened or failed to: the model's rows, ROWID columns hidden when
+// asked, new columns as wide as their contents, the first row current.
+void refreshGrid(QTableView* grid, ui::QueryModel* model, bool hideRowId);
+
 } // namespace lookup
 
 // The modal lookup dialog with which a window lets the user pick one code out of a query's
@@ -176,7 +187,8 @@ private:
     bool placed_ = false;
 };
 
-// The one instance, from the library's load to LibExit.
-extern QPointer<TF_PesquisaGlobal5> F_PesquisaGlobal5;
+// The one instance, from the library's load to LibExit (a plain reference, cleared before the
+// object goes, as the other long-lived objects').
+extern TF_PesquisaGlobal5* F_PesquisaGlobal5;
 
 } // namespace fin081

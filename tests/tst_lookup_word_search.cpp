@@ -133,8 +133,8 @@ private slots:
     }
 
     void cleanupTestCase() {
+        F_PesquisaGlobal5 = nullptr; // cleared before its object goes, as the library does
         app.reset();
-        QVERIFY(F_PesquisaGlobal5.isNull());
         scratch.reset();
     }
 
@@ -595,23 +595,23 @@ private slots:
     // F3 and Alt+L search; Alt+M, Alt+N and Alt+I choose the case.
     void keysOfTheSearch() {
         QStringList log;
-        // A mnemonic clicks its button after a short animation.
-        auto alt = [](Qt::Key key) {
+        // A mnemonic presses its button and clicks it after a short animation.
+        auto alt = [](Qt::Key key, QAbstractButton* button) {
             QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
-            QTest::qWait(250);
+            QVERIFY(QTest::qWaitFor([button] { return !button->isDown(); }));
         };
         const QVariant r = open(kSuppliers, 2, 1, 3, pgWordSearch, "Código", [&](TF_PesquisaGlobal5* d) {
             d->Word_Search->setText("VALE");
-            alt(Qt::Key_I);
+            alt(Qt::Key_I, d->RadioIdentico);
             log << QString("Idêntico %1").arg(d->RadioIdentico->isChecked());
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
             log << QString("F3, Idêntico: %1 rows").arg(d->DataSource1->rowCount());
-            alt(Qt::Key_N);
+            alt(Qt::Key_N, d->RadioMinuscula);
             log << QString("Minúsculas %1").arg(d->RadioMinuscula->isChecked());
             d->Word_Search->setText("vale");
-            alt(Qt::Key_L);
+            alt(Qt::Key_L, d->B_Localiza);
             log << QString("Alt+L, Minúsculas: %1 rows").arg(d->DataSource1->rowCount());
-            alt(Qt::Key_M);
+            alt(Qt::Key_M, d->RadioMaiuscula);
             log << QString("Maiúsculas %1").arg(d->RadioMaiuscula->isChecked());
             d->Word_Search->setText("toledo");
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
