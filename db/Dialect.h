@@ -48,6 +48,12 @@ struct Dialect {
 
     // How a parameter of the given bound type is written in a statement.
     QString (*parameterMarker)(ParamType type, bool isNull) = nullptr;
+    // How a value of another type (a number, a date) is written where text is wanted: as the
+    // argument of UPPER or LOWER, on the left of LIKE. The host's server converts it by itself
+    // (nullptr: the expression unchanged); statements that do not know a column's type (the
+    // lookup dialogs' filters) write it through textOf.
+    QString (*asText)(const QString& expression) = nullptr;
+    QString textOf(const QString& expression) const { return asText ? asText(expression) : expression; }
 
     // Logs in on the login's server through the added, closed QSqlDatabase connection and
     // prepares the session as the server would. Throws Error.

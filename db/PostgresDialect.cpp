@@ -44,6 +44,11 @@ QString postgresMarker(ParamType type, bool isNull) {
     return QStringLiteral("?");
 }
 
+// PostgreSQL has no implicit conversion of numbers and dates to text.
+QString postgresAsText(const QString& expression) {
+    return QStringLiteral("CAST(%1 AS varchar)").arg(expression);
+}
+
 // libpq keyword form: host, port and dbname go to Qt's fields, the rest into the options.
 void configure(QSqlDatabase& db, const QString& serverName) {
     QStringList options;
@@ -123,6 +128,7 @@ const Dialect& Dialect::postgresql() {
         // The sample's stand-in for SET ROLE, which checks the password.
         p.enableRole = QStringLiteral("select kaldo.set_role('KALDO_USER', :senha)");
         p.parameterMarker = &postgresMarker;
+        p.asText = &postgresAsText;
         p.logOn = &postgresLogOn;
         p.connect = &postgresConnect;
         p.fieldType = &postgresFieldType;

@@ -7,6 +7,8 @@
 #include "errors/U_Erro.h"
 #include "frame/Application.h"
 #include "lookup/C_PesquisaGlobal.h"
+#include "lookup/C_PesquisaGlobal2.h"
+#include "lookup/C_PesquisaGlobal5.h"
 #include "lookup/C_PesquisaGlobal5Report.h"
 #include "reports/advance_tracking/U_RelAcompanhamentoAdiantFornec.h"
 
@@ -74,6 +76,8 @@ void load() {
     application = std::make_unique<TApplication>();
     // The long-lived windows, in this order; one instance each, reused by every call.
     F_PesquisaGlobal = application->createForm<TF_PesquisaGlobal>();
+    F_PesquisaGlobal2 = application->createForm<TF_PesquisaGlobal2>();
+    F_PesquisaGlobal5 = application->createForm<TF_PesquisaGlobal5>();
     F_PesquisaGlobal5Report = application->createForm<TF_PesquisaGlobal5Report>();
     F_Erro = application->createForm<TF_Erro>();
     DataModule_Library = new TDataModule_Library(application.get());
@@ -83,6 +87,8 @@ void load() {
 void unload() {
     // Gone with their owner, if LibExit did not release them.
     F_PesquisaGlobal = nullptr;
+    F_PesquisaGlobal2 = nullptr;
+    F_PesquisaGlobal5 = nullptr;
     F_PesquisaGlobal5Report = nullptr;
     F_Erro = nullptr;
     DataModule_Library = nullptr;
@@ -163,6 +169,8 @@ void libExit() {
     application->setOnException({});
     application->removeTranslators();
     release(F_PesquisaGlobal);
+    release(F_PesquisaGlobal2);
+    release(F_PesquisaGlobal5);
     // The multi-select lookup stays with the application object until unload.
     release(F_Erro);
     release(DataModule_Library);

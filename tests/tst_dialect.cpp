@@ -206,6 +206,23 @@ private slots:
         QCOMPARE(dialectNamed(driver).parameterMarker(type, isNull), expected);
     }
 
+    void textOf_data() {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("SQLITE") << "SQLITE"
+                                << "\"Código\"";
+        QTest::newRow("POSTGRESQL") << "POSTGRESQL"
+                                    << "CAST(\"Código\" AS varchar)";
+        QTest::newRow("ORACLE") << "ORACLE"
+                                << "\"Código\"";
+    }
+
+    // A number or date where text is wanted: only PostgreSQL does not convert it by itself.
+    void textOf() {
+        QFETCH(QString, driver);
+        QTEST(dialectNamed(driver).textOf("\"Código\""), "expected");
+    }
+
     void dialectsByDriver_data() {
         QTest::addColumn<QString>("driverName");
         QTest::addColumn<QString>("qtDriver");

@@ -10,6 +10,8 @@
 #include "frame/Application.h"
 #include "library/Lifecycle.h"
 #include "lookup/C_PesquisaGlobal.h"
+#include "lookup/C_PesquisaGlobal2.h"
+#include "lookup/C_PesquisaGlobal5.h"
 #include "lookup/C_PesquisaGlobal5Report.h"
 #include "support/Execute.h"
 #include "support/ModalAnswer.h"
@@ -158,10 +160,11 @@ private slots:
     // After LibExit the entry points refuse with a clear error; a second LibExit does nothing.
     void entryPointsAfterLibExit() {
         lifecycle::load();
-        QVERIFY(F_PesquisaGlobal && F_PesquisaGlobal5Report && F_Erro && DataModule_Library);
+        QVERIFY(F_PesquisaGlobal && F_PesquisaGlobal2 && F_PesquisaGlobal5 && F_PesquisaGlobal5Report &&
+                F_Erro && DataModule_Library);
         lifecycle::dbSync(hostConnection);
         lifecycle::libExit();
-        QVERIFY(!F_PesquisaGlobal);
+        QVERIFY(!F_PesquisaGlobal && !F_PesquisaGlobal2 && !F_PesquisaGlobal5);
         QVERIFY(!F_Erro);
         QVERIFY(!DataModule_Library);
         // The multi-select lookup stays with its owner until unload.

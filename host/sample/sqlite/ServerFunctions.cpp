@@ -404,6 +404,128 @@ const SampleDefinition kSampleFunctions[] = {
     {"KALDO.PKG_ERRO.TESTA_ERRO", {1, &testError, true}},
 };
 
+// Oracle's text rules, which the host's queries (and the lookup dialogs' filters) rely on and
+// SQLite's built-ins lack: UPPER and LOWER map every letter, not only A to Z; LIKE tells upper
+// from lower case ('%' any run of characters, '_' exactly one, an optional escape character).
+// They replace the built-ins on each connection that loads the extension.
+void textResult(sqlite3_context* ctx, const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_result_text(ctx, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+}
+
+// A value as text the way Oracle converts it: numbers without a needless ".0", fractions
+// without the leading zero (101, .5).
+QString oracleText(sqlite3_value* v) {
+    if (sqlite3_value_type(v) != SQLITE_FLOAT)
+        return QString::fromUtf8(textOf(v));
+    const double d = sqlite3_value_double(v);
+    if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15)
+        return QString::number(static_cast<qint64>(d));
+    QString text = QString::number(d, 'g', 15);
+    if (text.startsWith(QLatin1String("0.")))
+        text.remove(0, 1);
+    else if (text.startsWith(QLatin1String("-0.")))
+        text.remove(1, 1);
+    return text;
+}
+
+void upperCase(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        sqlite3_result_null(ctx);
+    else
+        textResult(ctx, oracleText(argv[0]).toUpper());
+}
+
+void lowerCase(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        sqlite3_result_null(ctx);
+    else
+        textResult(ctx, oracleText(argv[0]).toLower());
+}
+
+// One element of a LIKE pattern: a character standing for itself, '_' or '%'.
+struct LikeToken {
+    enum Kind { Literal, One, Many } kind;
+    uint character;
+};
+
+QList<LikeToken> likeTokens(const QList<uint>& pattern, std::optional<uint> escape) {
+    QList<LikeToken> tokens;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const uint c = pattern[i];
+        if (escape && c == *escape && i + 1 < pattern.size())
+            tokens.append({LikeToken::Literal, pattern[++i]});
+        else if (c == u'%' && !(escape && c == *escape))
+            tokens.append({LikeToken::Many, c});
+        else if (c == u'_' && !(escape && c == *escape))
+            tokens.append({LikeToken::One, c});
+        else
+            tokens.append({LikeToken::Literal, c});
+    }
+    return tokens;
+}
+
+// Matching with one remembered '%': a mismatch retries the text one character later from the
+// last '%', so no pattern takes longer than its length times the text's.
+bool likeMatches(const QList<LikeToken>& pattern, const QList<uint>& text) {
+    qsizetype p = 0;
+    qsizetype t = 0;
+    qsizetype afterMany = -1;
+    qsizetype retryAt = 0;
+    while (t < text.size()) {
+        if (p < pattern.size() && pattern[p].kind == LikeToken::Many) {
+            afterMany = ++p;
+            retryAt = t;
+        } else if (p < pattern.size() &&
+                   (pattern[p].kind == LikeToken::One || pattern[p].character == text[t])) {
+            ++p;
+            ++t;
+        } else if (afterMany >= 0) {
+            p = afterMany;
+            t = ++retryAt;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p].kind == LikeToken::Many)
+        ++p;
+    return p == pattern.size();
+}
+
+// like(pattern, text[, escape]): what "text LIKE pattern [ESCAPE escape]" calls.
+void likeCaseSensitive(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+    std::optional<uint> escape;
+    if (argc == 3) {
+        const QList<uint> e = QString::fromUtf8(textOf(argv[2])).toUcs4();
+        if (e.size() != 1) {
+            sqlite3_result_error(ctx, "ORA-01425: escape character must be character string of length 1", -1);
+            return;
+        }
+        escape = e.first();
+    }
+    const QList<LikeToken> pattern = likeTokens(oracleText(argv[0]).toUcs4(), escape);
+    const QList<uint> text = oracleText(argv[1]).toUcs4();
+    sqlite3_result_int(ctx, likeMatches(pattern, text) ? 1 : 0);
+}
+
+struct BuiltInReplacement {
+    const char* name;
+    int arguments;
+    Call call;
+};
+
+const BuiltInReplacement kOracleTextRules[] = {
+    {"upper", 1, &upperCase},
+    {"lower", 1, &lowerCase},
+    {"like", 2, &likeCaseSensitive},
+    {"like", 3, &likeCaseSensitive},
+};
+
 // Prepared statements must go before the connection closes: SQLite refuses to close (or
 // keeps a zombie) while any statement lives, and tells of the closing only through its trace.
 int onTrace(unsigned event, void* state, void*, void*) {
@@ -440,6 +562,11 @@ fin081_sample_functions_init(sqlite3* handle, char** errorMessage, const sqlite3
     for (const SampleDefinition& f : kSampleFunctions)
         if (rc == SQLITE_OK)
             rc = define(handle, QByteArray(f.name), f.definition, state);
+    for (const BuiltInReplacement& f : kOracleTextRules)
+        if (rc == SQLITE_OK)
+            rc = sqlite3_create_function_v2(handle, f.name, f.arguments,
+                                            SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                            f.call, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         *errorMessage = sqlite3_mprintf("%s", sqlite3_errmsg(handle));
         return rc;
