@@ -92,6 +92,12 @@ QString mapOutsideLiterals(const QString& sql, const std::function<QString(const
     return out;
 }
 
+QString quotedIdentifier(const QString& name) {
+    QString quoted = name;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
 QStringList splitStatements(QStringView text) {
     QStringList out;
     QString current;

@@ -22,6 +22,13 @@ struct ParsedSql {
     QString render(const std::function<QString(const QString& name)>& marker) const;
 };
 
+// The lines after which the lookups and the grid sort keep their own filter and ordering.
+inline const QString kWhereMarker = QStringLiteral("/* Clausula WHERE */");
+inline const QString kOrderByMarker = QStringLiteral("/* Clausula ORDER BY */");
+
+// A name as a double-quoted identifier, inner double quotes doubled.
+QString quotedIdentifier(const QString& name);
+
 // The statements of a text, split at semicolons outside quoted literals and $$-quoted bodies;
 // empty statements are dropped.
 QStringList splitStatements(QStringView text);

@@ -1,5 +1,8 @@
 #include "lookup/C_PesquisaGlobal.h"
 
+#include "db/SqlText.h"
+#include "lookup/TypedText.h"
+
 #include "db/Query.h"
 #include "frame/Application.h"
 #include "ui/FormLook.h"
@@ -25,35 +28,6 @@
 namespace fin081 {
 
 TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
-
-namespace {
-
-QString trimControls(const QString& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= u' ')
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= u' ')
-        --end;
-    return text.mid(begin, end - begin);
-}
-
-// Only a to z: the typed side keeps accented letters as typed.
-QString asciiUpper(const QString& text) {
-    QString out = text;
-    for (QChar& c : out)
-        if (c.unicode() >= u'a' && c.unicode() <= u'z')
-            c = QChar(c.unicode() - 32);
-    return out;
-}
-
-QString quoted(const QString& name) {
-    QString n = name;
-    n.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + n + u'"';
-}
-
-} // namespace
 
 TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
     : ui::TForm(parent)
@@ -184,7 +158,7 @@ void TF_PesquisaGlobal::reopen() {
 }
 
 void TF_PesquisaGlobal::fillWordSearch() {
-    const QString text = trimControls(asciiUpper(Word_Search->text()));
+    const QString text = lookup::trimmed(lookup::asciiUpper(Word_Search->text()));
     QString pattern;
     if (RadioIniciado->isChecked())
         pattern = text + u'%';
@@ -264,12 +238,12 @@ void TF_PesquisaGlobal::OrdenarGrid(QTableView* grid, int column) {
     if (order >= 0)
         ordering = text.mid(order + 9, end - (order + 9));
 
-    const QString name = quoted(model->fieldName(column));
+    const QString name = db::quotedIdentifier(model->fieldName(column));
     const QString ascending = QStringLiteral(" order by %1 ASC /* ORDER ASC */").arg(name);
     const QString descending = QStringLiteral(" order by %1 DESC /* ORDER DESC */").arg(name);
     QString newText = head;
-    if (!trimControls(filter).isEmpty())
-        newText += QStringLiteral(" where ") + trimControls(filter);
+    if (!lookup::trimmed(filter).isEmpty())
+        newText += QStringLiteral(" where ") + lookup::trimmed(filter);
     if (ordering != name)
         newText += text.contains(ascending) ? descending : ascending;
 

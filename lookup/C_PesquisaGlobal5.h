@@ -1,6 +1,8 @@
 #pragma once
 
 #include "db/Query.h"
+#include "db/SqlText.h"
+#include "lookup/TypedText.h"
 #include "ui/Form.h"
 
 #include <QHash>
@@ -38,8 +40,8 @@ struct TPredicado {
 // query skeleton with its marker lines, the filter and ordering sections, the typed value.
 namespace lookup {
 
-inline const QString kWhereMarker = QStringLiteral("/* Clausula WHERE */");
-inline const QString kOrderMarker = QStringLiteral("/* Clausula ORDER BY */");
+using db::kWhereMarker;
+inline const QString& kOrderMarker = db::kOrderByMarker;
 // The name of the parameter the typed value is bound to.
 inline const QString kValueParameter = QStringLiteral("PESQUISA_VALOR");
 
@@ -58,15 +60,7 @@ QStringList withFilter(QStringList lines, const QString& filterLine);
 // ordering by that field.
 QStringList withOrder(QStringList lines, const QString& fieldName);
 
-// A name as a double-quoted identifier, inner double quotes doubled.
-QString quotedIdentifier(const QString& name);
-
-// Case mapping of typed text: only the letters a to z and A to Z change.
-QString asciiUpper(const QString& text);
-QString asciiLower(const QString& text);
-
-// Without leading and trailing blanks and control characters (code points up to U+0020).
-QString trimmed(const QString& text);
+using db::quotedIdentifier;
 
 // The comparison and the bound string for an operator item and a typed value: the three
 // pattern items compare with LIKE ("Iniciado": value%, "Finalizado": %value, "Contendo":

@@ -1,5 +1,8 @@
 #include "lookup/C_PesquisaGlobal5Report.h"
 
+#include "db/SqlText.h"
+#include "lookup/TypedText.h"
+
 #include "db/Error.h"
 #include "db/Query.h"
 #include "frame/Application.h"
@@ -31,39 +34,8 @@ TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report = nullptr;
 
 namespace {
 
-const QString whereMarker = QStringLiteral("/* Clausula WHERE */");
-const QString orderMarker = QStringLiteral("/* Clausula ORDER BY */");
 const QString valueParam = QStringLiteral("PesquisaValor");
 const QColor focusedBackground(10, 36, 106);
-
-// Only a to z change case: the database maps accented letters, the typed text keeps them.
-QString asciiCase(const QString& text, bool upper) {
-    QString out = text;
-    for (QChar& c : out) {
-        const char16_t u = c.unicode();
-        if (upper && u >= u'a' && u <= u'z')
-            c = QChar(u - 32);
-        else if (!upper && u >= u'A' && u <= u'Z')
-            c = QChar(u + 32);
-    }
-    return out;
-}
-
-QString trimControls(const QString& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= u' ')
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= u' ')
-        --end;
-    return text.mid(begin, end - begin);
-}
-
-QString quoted(const QString& name) {
-    QString n = name;
-    n.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + n + u'"';
-}
 
 int lastLineWith(const QStringList& lines, const QString& marker) {
     int found = -1;
@@ -77,7 +49,7 @@ int lastLineWith(const QStringList& lines, const QString& marker) {
 
 // The comparison and the bound pattern for an operator item.
 static std::pair<QString, QString> Predicado(const QString& operador, const QString& valor) {
-    const QString v = trimControls(valor);
+    const QString v = lookup::trimmed(valor);
     if (operador == QLatin1String("Iniciado"))
         return {QStringLiteral("LIKE"), v + u'%'};
     if (operador == QLatin1String("Finalizado"))
@@ -365,7 +337,7 @@ void TF_PesquisaGlobal5Report::InicializarParametros() {
 void TF_PesquisaGlobal5Report::AbrirConsulta() {
     query_->close();
     query_->setLines({QStringLiteral("SELECT T.*  FROM ("), parametrosPesquisa.Sql, QStringLiteral(") T "),
-                      whereMarker, orderMarker});
+                      db::kWhereMarker, db::kOrderByMarker});
     const auto refresh = qScopeGuard([this] { model_->refresh(); });
     query_->open();
 }
@@ -494,23 +466,23 @@ void TF_PesquisaGlobal5Report::search(bool onShow) {
     auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
 
     QStringList lines = query_->lines();
-    const int where = lastLineWith(lines, whereMarker);
-    const int order = lastLineWith(lines, orderMarker);
+    const int where = lastLineWith(lines, db::kWhereMarker);
+    const int order = lastLineWith(lines, db::kOrderByMarker);
     const int at = where < 0 ? lines.size() : where;
     for (int i = 0; i < order - where && at < lines.size(); ++i)
         lines.removeAt(at);
 
-    QString column = quoted(ComboBox1->currentText());
+    QString column = db::quotedIdentifier(ComboBox1->currentText());
     QString value = Word_Search->text();
     if (RadioMaiuscula->isChecked()) {
         column = QStringLiteral("Upper(%1)").arg(column);
-        value = asciiCase(value, true);
+        value = lookup::asciiUpper(value);
     } else if (RadioMinuscula->isChecked()) {
         column = QStringLiteral("Lower(%1)").arg(column);
-        value = asciiCase(value, false);
+        value = lookup::asciiLower(value);
     }
     const auto [comparison, bound] = Predicado(ComboBox2->currentText(), value);
-    lines.insert(at, whereMarker);
+    lines.insert(at, db::kWhereMarker);
     lines.insert(at + 1, QStringLiteral("WHERE %1 %2 :%3").arg(column, comparison, valueParam));
     if (activeShown_) {
         const QString flag = parametrosPesquisa.nomeCampoAtivo;

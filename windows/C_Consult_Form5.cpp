@@ -1,6 +1,7 @@
 #include "windows/C_Consult_Form5.h"
 
 #include "db/Query.h"
+#include "db/SqlText.h"
 #include "frame/Application.h"
 #include "ui/ActiveControl.h"
 #include "ui/FormLook.h"
@@ -16,15 +17,8 @@
 
 namespace fin081 {
 
-namespace {
-const QString orderMarker = QStringLiteral("/* Clausula ORDER BY */");
-const QString whereMarker = QStringLiteral("/* Clausula WHERE */");
-} // namespace
-
 QString orderByLine(const QString& fieldName) {
-    QString name = fieldName;
-    name.replace(u'"', QStringLiteral("\"\""));
-    return QStringLiteral("ORDER BY \"%1\"").arg(name);
+    return QStringLiteral("ORDER BY ") + db::quotedIdentifier(fieldName);
 }
 
 TF_Consult_Form5::TF_Consult_Form5(QWidget* parent)
@@ -80,15 +74,15 @@ void TF_Consult_Form5::CliqueTitulo(QTableView* grid, int column) {
     QStringList lines = query.lines();
     qsizetype marker = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (lines.at(i).contains(orderMarker))
+        if (lines.at(i).contains(db::kOrderByMarker))
             marker = i;
     }
     // A marker on the first line counts as none.
     if (marker > 0)
         lines.erase(lines.begin() + marker, lines.end());
     else
-        lines << whereMarker;
-    lines << orderMarker << orderByLine(model->fieldName(column));
+        lines << db::kWhereMarker;
+    lines << db::kOrderByMarker << orderByLine(model->fieldName(column));
 
     // The grid follows the query whether the reopen works or not.
     const auto refresh = qScopeGuard([&] {
