@@ -55,6 +55,13 @@ struct Dialect {
     QString (*asText)(const QString& expression) = nullptr;
     QString textOf(const QString& expression) const { return asText ? asText(expression) : expression; }
 
+    // A division as the statement writes it. The host's server refuses a zero divisor; a
+    // backend that gives NULL instead divides through a check of its own (nullptr: "a / b").
+    QString (*division)(const QString& dividend, const QString& divisor) = nullptr;
+    QString divide(const QString& dividend, const QString& divisor) const {
+        return division ? division(dividend, divisor) : dividend + QStringLiteral(" / ") + divisor;
+    }
+
     // Logs in on the login's server through the added, closed QSqlDatabase connection and
     // prepares the session as the server would. Throws Error.
     void (*logOn)(QSqlDatabase& db, const Login& login) = nullptr;

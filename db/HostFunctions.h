@@ -23,12 +23,13 @@ enum class HostFunction {
     ReimbursedAmount,
     ServerTime,
     User,
+    DateFromText,
 };
 
 // The one list of their names, as the host writes them: schema, package and function; a name
 // without a schema is a built-in of the server. Every backend derives its spelling from these
 // (see its dialect), and the sample database defines them under that spelling.
-inline constexpr std::array<QLatin1String, 12> kHostFunctionNames{
+inline constexpr std::array<QLatin1String, 13> kHostFunctionNames{
     QLatin1String("KALDO.PKG_KALDO.SET_EMPRESA"),
     QLatin1String("KALDO.PKG_KALDO.GET_EMPRESA"),
     QLatin1String("KALDO.SET_NLS_PARAMETERS"),
@@ -41,6 +42,7 @@ inline constexpr std::array<QLatin1String, 12> kHostFunctionNames{
     QLatin1String("KALDO_FIN.PKG_ADIANTAMENTO_FORNECEDOR.VALOR_RESSARCIMENTO"),
     QLatin1String("SYSDATE"),
     QLatin1String("USER"),
+    QLatin1String("TO_DATE"),
 };
 
 constexpr QLatin1String hostFunctionName(HostFunction function) {

@@ -40,6 +40,11 @@ void sqliteLogOn(QSqlDatabase& db, const Login& login) {
                  {{ParamType::String, login.user}, {ParamType::String, login.password}});
 }
 
+// SQLite divides by zero into NULL; the sample's server function raises as the host's server.
+QString sqliteDivision(const QString& dividend, const QString& divisor) {
+    return QStringLiteral("%1 / \"KALDO.DIVISOR\"(%2)").arg(dividend, divisor);
+}
+
 std::unique_ptr<Connection> sqliteConnect(const Dialect& dialect, const QString& qtConnectionName) {
     return std::make_unique<SqliteConnection>(dialect, qtConnectionName);
 }
@@ -58,6 +63,7 @@ const Dialect& Dialect::sqlite() {
         // The sample's stand-in for SET ROLE, which checks the password.
         s.enableRole = QStringLiteral("select \"KALDO.SET_ROLE\"('KALDO_USER', :senha)");
         s.parameterMarker = &sqliteMarker;
+        s.division = &sqliteDivision;
         s.logOn = &sqliteLogOn;
         s.connect = &sqliteConnect;
         return s;

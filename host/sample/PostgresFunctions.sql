@@ -71,6 +71,65 @@ begin
   execute format('set role %I', lower(p_papel));
 end $$;
 
+-- Oracle's TO_DATE for the day, month and year elements (DD, MM, YYYY): each reads up to its
+-- width in digits, a separator of the format skips any run of punctuation in the text (or none,
+-- so '01022024' reads as 'DD/MM/YYYY'). Errors carry Oracle's texts; an empty text is null.
+create function kaldo.to_date(p_texto text, p_formato text) returns date
+language plpgsql stable as $$
+declare
+  f text := upper(p_formato);
+  i integer := 1;
+  j integer := 1;
+  largura integer;
+  elemento text;
+  valor text;
+  dia integer := 1;
+  mes integer := extract(month from current_date);
+  ano integer := extract(year from current_date);
+begin
+  if p_texto is null or p_texto = '' or p_formato is null then
+    return null;
+  end if;
+  while j <= length(f) loop
+    if substr(f, j, 4) = 'YYYY' then
+      elemento := 'Y'; largura := 4;
+    elsif substr(f, j, 2) in ('DD', 'MM') then
+      elemento := substr(f, j, 1); largura := 2;
+    elsif substr(f, j, 1) ~ '[[:alnum:]]' then
+      raise exception using errcode = '22007', message = 'ORA-01821: date format not recognized';
+    else
+      j := j + 1;
+      while i <= length(p_texto) and substr(p_texto, i, 1) !~ '[[:alnum:]]' loop
+        i := i + 1;
+      end loop;
+      continue;
+    end if;
+    j := j + largura;
+    valor := substring(substr(p_texto, i) from '^[0-9]{1,' || largura || '}');
+    if valor is null then
+      raise exception using errcode = '22007',
+        message = 'ORA-01858: a non-numeric character was found where a numeric was expected';
+    end if;
+    i := i + length(valor);
+    if elemento = 'Y' then ano := cast(valor as integer);
+    elsif elemento = 'M' then mes := cast(valor as integer);
+    else dia := cast(valor as integer);
+    end if;
+  end loop;
+  if btrim(substr(p_texto, i)) <> '' then
+    raise exception using errcode = '22007',
+      message = 'ORA-01830: date format picture ends before converting entire input string';
+  end if;
+  if mes < 1 or mes > 12 then
+    raise exception using errcode = '22008', message = 'ORA-01843: not a valid month';
+  end if;
+  if ano < 1 or dia < 1 or dia > extract(day from make_date(ano, mes, 1) + interval '1 month' - interval '1 day') then
+    raise exception using errcode = '22008',
+      message = 'ORA-01847: day of month must be between 1 and last day of month';
+  end if;
+  return make_date(ano, mes, dia);
+end $$;
+
 -- Errors: the user's text for a technical one, and a raiser for tests of the error path.
 
 create function kaldo.pkg_erro__mensagem_erro(p_texto text) returns varchar

@@ -355,6 +355,82 @@ void reimbursedAmount(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         argc, argv);
 }
 
+void textResult(sqlite3_context* ctx, const QString& text);
+
+// Oracle's TO_DATE for the day, month and year elements (DD, MM, YYYY): each reads up to its
+// width in digits, a separator of the format skips any run of punctuation in the text (or none,
+// so '01022024' reads as 'DD/MM/YYYY'). Errors carry Oracle's texts; an empty text is NULL.
+void dateFromText(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString text = QString::fromUtf8(textOf(argv[0]));
+    const QString format = QString::fromUtf8(textOf(argv[1])).toUpper();
+    if (text.isEmpty()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QDate today = QDate::currentDate();
+    int day = 1, month = today.month(), year = today.year();
+    qsizetype at = 0;
+    for (qsizetype f = 0; f < format.size();) {
+        int* element = nullptr;
+        int width = 0;
+        if (format.mid(f, 4) == u"YYYY") {
+            element = &year;
+            width = 4;
+        } else if (format.mid(f, 2) == u"DD" || format.mid(f, 2) == u"MM") {
+            element = format[f] == u'D' ? &day : &month;
+            width = 2;
+        } else if (format[f].isLetterOrNumber()) {
+            sqlite3_result_error(ctx, "ORA-01821: date format not recognized", -1);
+            return;
+        } else {
+            ++f;
+            while (at < text.size() && !text[at].isLetterOrNumber())
+                ++at;
+            continue;
+        }
+        f += width;
+        qsizetype digits = 0;
+        while (digits < width && at + digits < text.size() && text[at + digits].isDigit())
+            ++digits;
+        if (digits == 0) {
+            sqlite3_result_error(
+                ctx, "ORA-01858: a non-numeric character was found where a numeric was expected", -1);
+            return;
+        }
+        *element = text.mid(at, digits).toInt();
+        at += digits;
+    }
+    if (!text.mid(at).trimmed().isEmpty()) {
+        sqlite3_result_error(ctx, "ORA-01830: date format picture ends before converting entire input string",
+                             -1);
+        return;
+    }
+    if (month < 1 || month > 12) {
+        sqlite3_result_error(ctx, "ORA-01843: not a valid month", -1);
+        return;
+    }
+    const QDate date(year, month, 1);
+    if (year < 1 || day < 1 || day > date.daysInMonth()) {
+        sqlite3_result_error(ctx, "ORA-01847: day of month must be between 1 and last day of month", -1);
+        return;
+    }
+    textResult(ctx, QDate(year, month, day).toString(Qt::ISODate));
+}
+
+// Oracle raises on a division by zero where SQLite gives NULL; the sample's SQL dialect divides
+// by this when the host's server would have refused.
+void divisor(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) != SQLITE_NULL && sqlite3_value_double(argv[0]) == 0.0) {
+        sqlite3_result_error(ctx, "ORA-01476: divisor is equal to zero", -1);
+        return;
+    }
+    sqlite3_result_value(ctx, argv[0]);
+}
+
 struct Definition {
     int arguments;
     Call call;
@@ -382,6 +458,7 @@ constexpr HostDefinition kHostFunctions[] = {
     {HostFunction::ReimbursedAmount, {2, &reimbursedAmount, false}},
     {HostFunction::ServerTime, {0, &sysdate, false}},
     {HostFunction::User, {0, &user, false}},
+    {HostFunction::DateFromText, {2, &dateFromText, false}},
 };
 
 constexpr bool inListOrder() {
@@ -402,6 +479,7 @@ const SampleDefinition kSampleFunctions[] = {
     {"KALDO.LOGON", {2, &logon, true}},
     {"KALDO.SET_ROLE", {2, &setRole, true}},
     {"KALDO.PKG_ERRO.TESTA_ERRO", {1, &testError, true}},
+    {"KALDO.DIVISOR", {1, &divisor, false}},
 };
 
 // Oracle's text rules, which the host's queries (and the lookup dialogs' filters) rely on and

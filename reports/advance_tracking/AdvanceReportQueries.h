@@ -1,0 +1,56 @@
+#pragma once
+
+#include "db/Query.h"
+#include "reports/advance_tracking/ReportParameters.h"
+
+#include <QString>
+#include <optional>
+
+namespace fin081::advance_tracking {
+
+// A value the report refuses, with the warning the user reads.
+struct Refusal {
+    QString message;
+};
+
+// The commitment chosen on the window: its description (empty when there is none) and the
+// refusal, if any.
+struct CommitmentCheck {
+    QString description;
+    std::optional<Refusal> refusal;
+};
+
+// The report's three queries and what decides how they run, without any widget: the report
+// window and the unattended run both drive it. The queries run on Data_Base.
+class AdvanceReportQueries {
+public:
+    AdvanceReportQueries();
+    AdvanceReportQueries(const AdvanceReportQueries&) = delete;
+    AdvanceReportQueries& operator=(const AdvanceReportQueries&) = delete;
+
+    // "A data inicial não pode ser maior que a final!" when the period ends before it starts.
+    static std::optional<Refusal> checkPeriod(const QDate& from, const QDate& to);
+    // Looks the commitment up (a code other than 0): missing, inactive, not for finance.
+    static CommitmentCheck checkCommitment(double code);
+    // The supplier's name; empty when no supplier has the code.
+    static QString supplierName(double code);
+
+    // The query of the chosen form, closed and bound with the nine parameters in their order;
+    // the ordering applies when it opens. Does not check the period.
+    db::Query& bind(const ReportParameters& parameters);
+    // The documents of one advance title: Q_SubRelatorio closed and bound with the same
+    // parameters (the last bind's) and the title's key.
+    db::Query& bindDocuments(double chave);
+
+    db::Query Q_Relatorio;
+    db::Query Q_SubRelatorio;
+    db::Query Q_RelatorioSintetico;
+
+private:
+    void applyOrdering(db::Query& query) const;
+    static void bindCommon(db::Query& query, const ReportParameters& parameters);
+
+    ReportParameters last_;
+};
+
+} // namespace fin081::advance_tracking

@@ -1,0 +1,143 @@
+#include "reports/advance_tracking/ReportCsv.h"
+
+#include "db/Error.h"
+#include "db/Query.h"
+#include "reports/advance_tracking/AdvanceReportQueries.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <cmath>
+#include <memory>
+
+namespace fin081::advance_tracking {
+
+namespace {
+QString quoted(const QString& text) {
+    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
+        return text;
+    QString out = text;
+    out.replace(u'"', QLatin1String("\"\""));
+    return u'"' + out + u'"';
+}
+
+QString csvValue(const db::Field& field) {
+    if (field.isNull())
+        return {};
+    switch (field.dataType()) {
+    case db::FieldType::Float:
+        return csvNumber(field.asFloat());
+    case db::FieldType::Integer:
+        return QString::number(field.asInteger());
+    case db::FieldType::Date:
+        return field.asDate().toString(Qt::ISODate);
+    case db::FieldType::DateTime:
+        return field.asDateTime().toString(Qt::ISODate);
+    case db::FieldType::Blob:
+        return QString::fromLatin1(field.asBlob().toBase64());
+    default:
+        return quoted(field.asString());
+    }
+}
+
+void writeLine(QIODevice& out, const QStringList& values) {
+    if (out.write((values.join(u',') + u'\n').toUtf8()) < 0)
+        throw Error(QStringLiteral("Cannot write %1").arg(out.errorString()));
+}
+
+// A file that appears under its name only once it is complete.
+class CsvFile {
+public:
+    explicit CsvFile(const QString& path)
+        : file_(path) {
+        if (!file_.open(QIODevice::WriteOnly))
+            throw Error(QStringLiteral("Cannot write %1: %2").arg(path, file_.errorString()));
+    }
+    QIODevice& device() { return file_; }
+    void commit() {
+        if (!file_.commit())
+            throw Error(QStringLiteral("Cannot write %1: %2").arg(file_.fileName(), file_.errorString()));
+    }
+
+private:
+    QSaveFile file_;
+};
+} // namespace
+
+QString csvNumber(double value) {
+    if (!std::isfinite(value))
+        return QString::number(value);
+    if (value == 0)
+        return QStringLiteral("0");
+    const int before = std::max(1, static_cast<int>(std::floor(std::log10(std::fabs(value)))) + 1);
+    QString text = QString::number(value, 'f', std::max(0, 15 - before));
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+    }
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+}
+
+void writeCsvHeader(db::Query& query, QIODevice& out) {
+    QStringList names;
+    for (int i = 0; i < query.fieldCount(); ++i)
+        names << quoted(query.field(i).name().toUpper());
+    writeLine(out, names);
+}
+
+void writeCsvRows(db::Query& query, QIODevice& out) {
+    QStringList values;
+    for (query.first(); !query.eof(); query.next()) {
+        values.clear();
+        for (int i = 0; i < query.fieldCount(); ++i)
+            values << csvValue(query.field(i));
+        writeLine(out, values);
+    }
+}
+
+void exportReportCsv(AdvanceReportQueries& queries, const ReportParameters& parameters,
+                     const QString& csvPath, const QString& documentsPath) {
+    if (const auto refusal = AdvanceReportQueries::checkPeriod(parameters.from, parameters.to))
+        throw Error(refusal->message);
+    if (!documentsPath.isEmpty() && parameters.form != ReportForm::Analytic)
+        throw Error(QStringLiteral("The documents of each title belong to the analytic form"));
+    db::Query& main = queries.bind(parameters);
+    main.open();
+    CsvFile mainFile(csvPath);
+    writeCsvHeader(main, mainFile.device());
+    writeCsvRows(main, mainFile.device());
+    std::unique_ptr<CsvFile> documents;
+    if (!documentsPath.isEmpty()) {
+        documents = std::make_unique<CsvFile>(documentsPath);
+        bool header = false;
+        for (main.first(); !main.eof(); main.next()) {
+            db::Query& docs = queries.bindDocuments(main.field(QStringLiteral("CHAVE")).asFloat());
+            docs.open();
+            if (!header) {
+                writeCsvHeader(docs, documents->device());
+                header = true;
+            }
+            writeCsvRows(docs, documents->device());
+            docs.close();
+        }
+        if (!header) {
+            // No title: the header still names the columns.
+            db::Query& docs = queries.bindDocuments(0);
+            docs.open();
+            writeCsvHeader(docs, documents->device());
+            docs.close();
+        }
+    }
+    // Both complete before either appears.
+    mainFile.commit();
+    try {
+        if (documents)
+            documents->commit();
+    } catch (...) {
+        QFile::remove(csvPath);
+        throw;
+    }
+}
+
+} // namespace fin081::advance_tracking
