@@ -10,6 +10,7 @@
 #include "fin081.h"
 #include "frame/InstallationSettings.h"
 #include "host/sample/SampleDatabase.h"
+#include "library/Unattended.h"
 
 #include <QApplication>
 #include <QDir>
@@ -200,41 +201,64 @@ int createSample(const QString& urlOption, const QString& scaleName, bool replac
     return 0;
 }
 
+namespace {
+// The host's side of a session with the library: its own connection to the host database,
+// its session set up, the parameters handed over. Closed when it goes.
+class HostSession {
+public:
+    HostSession(const QString& database, const QString& language, const QString& company) {
+        fin081::InstallationSettings settings = fin081::InstallationSettings::load();
+        if (!database.isEmpty()) {
+            checkDatabaseUrl(database);
+            settings.driverName =
+                isSqlite(database) ? QStringLiteral("SQLITE") : QStringLiteral("POSTGRESQL");
+            settings.serverName = serverNameOf(database);
+        }
+        if (settings.serverName.isEmpty())
+            throw Error(QStringLiteral("No host database configured: run 'fin081 sample' first"));
+        const db::Dialect* dialect = db::Dialect::forDriverName(settings.driverName);
+        if (!dialect)
+            throw Error(QStringLiteral("Unknown database driver '%1'").arg(settings.driverName));
+        // Settings written before the server functions had a setting: the program's own file.
+        const QString functions =
+            settings.serverFunctions.isEmpty() ? serverFunctionsPath() : settings.serverFunctions;
+        db::openServerConnection(*dialect, kHostConnection,
+                                 {settings.serverName, settings.userName, settings.password, functions});
+        opened_ = true;
+        description_ = QStringLiteral("%1 as %2").arg(settings.serverName, settings.userName);
+        db::Session session;
+        db::Database host(QStringLiteral("Host"), session);
+        host.attach(kHostConnection);
+        // The host sets up its own session as it would for itself.
+        db::setUpSession(host, settings.rolePassword, company.toDouble());
+        writeHandOff(host, {{QStringLiteral("LANGUAGE"), language},
+                            {QStringLiteral("DEFAULT COMPANY"), company},
+                            {QStringLiteral("SERVER NAME"), settings.serverName},
+                            {QStringLiteral("USER NAME"), settings.userName}});
+    }
+    ~HostSession() {
+        if (opened_)
+            db::closeServerConnection(kHostConnection);
+    }
+    HostSession(const HostSession&) = delete;
+    HostSession& operator=(const HostSession&) = delete;
+
+    const QString& description() const { return description_; }
+
+private:
+    bool opened_ = false;
+    QString description_;
+};
+} // namespace
+
 int runReport(const RunOptions& options) {
     // Nobody could close a modal window drawn where no one sees it.
     if (QGuiApplication::platformName() == u"offscreen" && options.screenshot.isEmpty())
         throw Error(QStringLiteral("There is no display (offscreen platform): nobody could close the report "
                                    "window. Pass --screenshot FILE to draw it into a picture and close it."));
-    fin081::InstallationSettings settings = fin081::InstallationSettings::load();
-    if (!options.database.isEmpty()) {
-        checkDatabaseUrl(options.database);
-        settings.driverName =
-            isSqlite(options.database) ? QStringLiteral("SQLITE") : QStringLiteral("POSTGRESQL");
-        settings.serverName = serverNameOf(options.database);
-    }
-    if (settings.serverName.isEmpty())
-        throw Error(QStringLiteral("No host database configured: run 'fin081 sample' first"));
-    const db::Dialect* dialect = db::Dialect::forDriverName(settings.driverName);
-    if (!dialect)
-        throw Error(QStringLiteral("Unknown database driver '%1'").arg(settings.driverName));
-
-    // Settings written before the server functions had a setting: the program's own file.
-    const QString functions =
-        settings.serverFunctions.isEmpty() ? serverFunctionsPath() : settings.serverFunctions;
-    db::openServerConnection(*dialect, kHostConnection,
-                             {settings.serverName, settings.userName, settings.password, functions});
-    say(QStringLiteral("Opened the host database %1 as %2").arg(settings.serverName, settings.userName));
-    int result = 0;
     {
-        db::Session session;
-        db::Database host(QStringLiteral("Host"), session);
-        host.attach(kHostConnection);
-        // The host sets up its own session as it would for itself.
-        db::setUpSession(host, settings.rolePassword, options.company.toDouble());
-        writeHandOff(host, {{QStringLiteral("LANGUAGE"), options.language},
-                            {QStringLiteral("DEFAULT COMPANY"), options.company},
-                            {QStringLiteral("SERVER NAME"), settings.serverName},
-                            {QStringLiteral("USER NAME"), settings.userName}});
+        const HostSession session(options.database, options.language, options.company);
+        say(QStringLiteral("Opened the host database %1").arg(session.description()));
         say(QStringLiteral("Session parameters handed over (LANGUAGE=%1, DEFAULT COMPANY=%2)")
                 .arg(options.language, options.company));
 
@@ -267,9 +291,18 @@ int runReport(const RunOptions& options) {
         libExit();
         say(QStringLiteral("LibExit done"));
     }
-    db::closeServerConnection(kHostConnection);
     say(QStringLiteral("Library unloaded, host database closed"));
-    return result;
+    return 0;
+}
+
+int runUnattendedReport(const ReportOptions& options) {
+    const HostSession session(options.database, QStringLiteral("1"), options.sessionCompany);
+    lifecycle::runUnattendedReport(kHostConnection, options.choices, [](int done, int all) {
+        // Every 200 titles and at the end of a long run, so that it shows it is moving.
+        if (all >= 200 && (done % 200 == 0 || done == all))
+            std::fprintf(stderr, "Documents: %d of %d titles\n", done, all);
+    });
+    return 0;
 }
 
 } // namespace fin081::host

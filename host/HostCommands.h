@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reports/advance_tracking/UnattendedReport.h"
+
 #include <QString>
 
 namespace fin081::host {
@@ -20,6 +22,16 @@ struct RunOptions {
 
 // Load, DBSync, modal report, LibExit, unload, saying each step.
 int runReport(const RunOptions& options);
+
+struct ReportOptions {
+    QString database;                             // empty: the installation settings' database
+    QString sessionCompany = QStringLiteral("1"); // the host session's company
+    advance_tracking::UnattendedChoices choices;
+};
+
+// The report's files without its window: the library's own code, linked into the program,
+// on the host's session (load, DBSync, the files, LibExit, unload). Throws Error.
+int runUnattendedReport(const ReportOptions& options);
 
 QString defaultSampleUrl();
 

@@ -5,8 +5,48 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDate>
 #include <QLocale>
 #include <cstdio>
+
+namespace {
+using fin081::advance_tracking::Ordering;
+using fin081::advance_tracking::ReportForm;
+using fin081::advance_tracking::UnattendedChoices;
+
+// A refused option: the message goes to stderr and the program ends with 2.
+struct UsageError {
+    QString message;
+};
+
+double code(const QString& option, const QString& text) {
+    bool ok = false;
+    const qulonglong value = text.toULongLong(&ok);
+    if (!ok || value > 999999999)
+        throw UsageError{
+            QStringLiteral("--%1: '%2' is not a code (a whole number, 0 for all)").arg(option, text)};
+    return static_cast<double>(value);
+}
+
+QDate date(const QString& option, const QString& text) {
+    const QDate d = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid())
+        throw UsageError{QStringLiteral("--%1: '%2' is not a date (YYYY-MM-DD)").arg(option, text)};
+    return d;
+}
+
+template <class T>
+T oneOf(const QString& option, const QString& text, const QList<QPair<QString, T>>& choices) {
+    QStringList names;
+    for (const auto& [name, value] : choices) {
+        if (name == text)
+            return value;
+        names << name;
+    }
+    throw UsageError{
+        QStringLiteral("--%1: '%2' is not one of %3").arg(option, text, names.join(QStringLiteral(", ")))};
+}
+} // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -18,9 +58,12 @@ int main(int argc, char* argv[]) {
         "Supplier-advance tracking report (FIN081).\n"
         "  fin081 sample [--scale tiny|demo|bench] [--db URL] [--replace]\n"
         "                                                       create the sample host database\n"
-        "  fin081 [run] [options]                               open the report through the plug-in"));
+        "  fin081 [run] [options]                               open the report through the plug-in\n"
+        "  fin081 report [report options] --csv FILE [--documents-csv FILE]\n"
+        "                                                       write the report's rows unattended"));
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("sample or run (default)"));
+    parser.addPositionalArgument(QStringLiteral("command"),
+                                 QStringLiteral("sample, report or run (default)"));
     const QCommandLineOption db(
         QStringLiteral("db"),
         QStringLiteral("Host database: sqlite:PATH (default: the user's data folder) or a "
@@ -40,7 +83,36 @@ int main(int argc, char* argv[]) {
                                         QStringLiteral("file"));
     const QCommandLineOption replace(QStringLiteral("replace"),
                                      QStringLiteral("sample: replace the sample database that is there"));
-    parser.addOptions({db, scale, language, company, library, screenshot, replace});
+    const QCommandLineOption form(QStringLiteral("form"),
+                                  QStringLiteral("report: analitico (default) or sintetico"),
+                                  QStringLiteral("form"), QStringLiteral("analitico"));
+    const QCommandLineOption supplier(QStringLiteral("supplier"),
+                                      QStringLiteral("report: supplier code, 0 all"), QStringLiteral("code"),
+                                      QStringLiteral("0"));
+    const QCommandLineOption commitment(QStringLiteral("commitment"),
+                                        QStringLiteral("report: commitment code, 0 all"),
+                                        QStringLiteral("code"), QStringLiteral("0"));
+    const QCommandLineOption from(QStringLiteral("from"), QStringLiteral("report: first settlement date"),
+                                  QStringLiteral("YYYY-MM-DD"));
+    const QCommandLineOption to(QStringLiteral("to"), QStringLiteral("report: last settlement date"),
+                                QStringLiteral("YYYY-MM-DD"));
+    const QCommandLineOption base(QStringLiteral("base"), QStringLiteral("report: base date"),
+                                  QStringLiteral("YYYY-MM-DD"));
+    const QCommandLineOption network(QStringLiteral("network"),
+                                     QStringLiteral("report: the supplier's network (same tax ids)"));
+    const QCommandLineOption advances(QStringLiteral("advances"),
+                                      QStringLiteral("report: pending (default), compensated, both or none"),
+                                      QStringLiteral("which"), QStringLiteral("pending"));
+    const QCommandLineOption order(QStringLiteral("order"),
+                                   QStringLiteral("report: numeric (default) or alphabetic"),
+                                   QStringLiteral("order"), QStringLiteral("numeric"));
+    const QCommandLineOption csv(QStringLiteral("csv"), QStringLiteral("report: the main query's rows"),
+                                 QStringLiteral("file"));
+    const QCommandLineOption documentsCsv(QStringLiteral("documents-csv"),
+                                          QStringLiteral("report: every title's documents (analytic)"),
+                                          QStringLiteral("file"));
+    parser.addOptions({db, scale, language, company, library, screenshot, replace, form, supplier, commitment,
+                       from, to, base, network, advances, order, csv, documentsCsv});
     parser.process(app);
 
     const QString command = parser.positionalArguments().value(0, QStringLiteral("run"));
@@ -56,7 +128,49 @@ int main(int argc, char* argv[]) {
             options.screenshot = parser.value(screenshot);
             return fin081::host::runReport(options);
         }
+        if (command == u"report") {
+            fin081::host::ReportOptions options;
+            options.database = parser.value(db);
+            UnattendedChoices& c = options.choices;
+            if (parser.isSet(company)) {
+                c.company = code(QStringLiteral("company"), parser.value(company));
+                options.sessionCompany = parser.value(company);
+            }
+            c.form = oneOf<ReportForm>(QStringLiteral("form"), parser.value(form),
+                                       {{QStringLiteral("analitico"), ReportForm::Analytic},
+                                        {QStringLiteral("sintetico"), ReportForm::Synthetic}});
+            c.supplier = code(QStringLiteral("supplier"), parser.value(supplier));
+            c.commitment = code(QStringLiteral("commitment"), parser.value(commitment));
+            if (parser.isSet(from))
+                c.from = date(QStringLiteral("from"), parser.value(from));
+            if (parser.isSet(to))
+                c.to = date(QStringLiteral("to"), parser.value(to));
+            if (parser.isSet(base))
+                c.base = date(QStringLiteral("base"), parser.value(base));
+            c.network = parser.isSet(network);
+            const auto status = oneOf<QPair<bool, bool>>(QStringLiteral("advances"), parser.value(advances),
+                                                         {{QStringLiteral("pending"), {true, false}},
+                                                          {QStringLiteral("compensated"), {false, true}},
+                                                          {QStringLiteral("both"), {true, true}},
+                                                          {QStringLiteral("none"), {false, false}}});
+            c.pending = status.first;
+            c.compensated = status.second;
+            c.ordering = oneOf<Ordering>(QStringLiteral("order"), parser.value(order),
+                                         {{QStringLiteral("numeric"), Ordering::Numeric},
+                                          {QStringLiteral("alphabetic"), Ordering::Alphabetic}});
+            c.csv = parser.value(csv);
+            c.documentsCsv = parser.value(documentsCsv);
+            if (c.csv.isEmpty())
+                throw UsageError{QStringLiteral("report: --csv FILE is required")};
+            if (!c.documentsCsv.isEmpty() && c.form != ReportForm::Analytic)
+                throw UsageError{
+                    QStringLiteral("--documents-csv: the documents belong to the analytic form")};
+            return fin081::host::runUnattendedReport(options);
+        }
         std::fprintf(stderr, "fin081: unknown command '%s'\n", qPrintable(command));
+        return 2;
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "fin081: %s\n", qPrintable(e.message));
         return 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "fin081: %s\n", e.what());

@@ -407,7 +407,7 @@ private slots:
         const QStringList percent = csvRows(out.main, {"PERCENTUAL"});
         QCOMPARE(percent.size(), percentages.size());
         for (qsizetype i = 0; i < percent.size(); ++i)
-            QVERIFY2(std::abs(percent[i].toDouble() - percentages[i]) < 1e-9, qPrintable(percent[i]));
+            QVERIFY2(std::abs(percent[i].toDouble() - percentages[i]) < 5e-9, qPrintable(percent[i]));
     }
 
     void syntheticCaptions() {
@@ -490,6 +490,8 @@ private slots:
         QTest::newRow("integer") << 10000.0 << "10000";
         QTest::newRow("cents") << 3962.4 << "3962.4";
         QTest::newRow("float noise") << 9906.000000000002 << "9906";
+        QTest::newRow("noise after a difference") << 903.929004000001 << "903.929004";
+        QTest::newRow("eight decimals") << 2.12345678912 << "2.12345679";
         QTest::newRow("fraction") << 0.5 << "0.5";
         QTest::newRow("negative") << -1234.56 << "-1234.56";
         QTest::newRow("small") << 0.000012 << "0.000012";

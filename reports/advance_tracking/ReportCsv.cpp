@@ -6,12 +6,17 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
 namespace fin081::advance_tracking {
 
 namespace {
+// The host's rates carry 8 decimals; beyond them only the floating-point sums of a backend
+// without exact decimals would speak.
+constexpr int kMaxDecimals = 8;
+
 QString quoted(const QString& text) {
     if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
         return text;
@@ -69,7 +74,7 @@ QString csvNumber(double value) {
     if (value == 0)
         return QStringLiteral("0");
     const int before = std::max(1, static_cast<int>(std::floor(std::log10(std::fabs(value)))) + 1);
-    QString text = QString::number(value, 'f', std::max(0, 15 - before));
+    QString text = QString::number(value, 'f', std::clamp(15 - before, 0, kMaxDecimals));
     if (text.contains(u'.')) {
         while (text.endsWith(u'0'))
             text.chop(1);
@@ -97,7 +102,8 @@ void writeCsvRows(db::Query& query, QIODevice& out) {
 }
 
 void exportReportCsv(AdvanceReportQueries& queries, const ReportParameters& parameters,
-                     const QString& csvPath, const QString& documentsPath) {
+                     const QString& csvPath, const QString& documentsPath,
+                     const std::function<void(int, int)>& progress) {
     if (const auto refusal = AdvanceReportQueries::checkPeriod(parameters.from, parameters.to))
         throw Error(refusal->message);
     if (!documentsPath.isEmpty() && parameters.form != ReportForm::Analytic)
@@ -111,6 +117,8 @@ void exportReportCsv(AdvanceReportQueries& queries, const ReportParameters& para
     if (!documentsPath.isEmpty()) {
         documents = std::make_unique<CsvFile>(documentsPath);
         bool header = false;
+        const int titles = progress ? main.recordCount() : 0;
+        int done = 0;
         for (main.first(); !main.eof(); main.next()) {
             db::Query& docs = queries.bindDocuments(main.field(QStringLiteral("CHAVE")).asFloat());
             docs.open();
@@ -120,6 +128,8 @@ void exportReportCsv(AdvanceReportQueries& queries, const ReportParameters& para
             }
             writeCsvRows(docs, documents->device());
             docs.close();
+            if (progress)
+                progress(++done, titles);
         }
         if (!header) {
             // No title: the header still names the columns.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class QIODevice;
 
@@ -15,8 +16,9 @@ struct ReportParameters;
 
 // Plain CSV of a query's rows, for programs that check the figures: UTF-8, a header of the
 // column names in upper case, one line per row in query order, ISO dates, numbers with a dot
-// and no thousands separator (15 significant digits, the precision a double holds), empty for
-// NULL; a text is quoted when it holds a comma, a quote or a line break.
+// and no thousands separator (15 significant digits, the precision a double holds, and at most
+// 8 decimals, those of the host's rates), empty for NULL; a text is quoted when it holds a
+// comma, a quote or a line break.
 void writeCsvHeader(db::Query& query, QIODevice& out);
 void writeCsvRows(db::Query& query, QIODevice& out); // from the first row; leaves the query at its end
 QString csvNumber(double value);
@@ -24,8 +26,10 @@ QString csvNumber(double value);
 // Runs the report as the window would and writes its rows: the main query's to csvPath, and
 // (when documentsPath is not empty) the documents of every title of the main query, in the
 // order the report prints them. Each file is written beside its target and renamed when
-// complete; on any failure nothing is left. Throws Error.
-void exportReportCsv(AdvanceReportQueries& queries, const ReportParameters& parameters, const QString& csvPath,
-                     const QString& documentsPath);
+// complete; on any failure nothing is left. progress, when given, hears of every title whose
+// documents were read (done, of all). Throws Error.
+void exportReportCsv(AdvanceReportQueries& queries, const ReportParameters& parameters,
+                     const QString& csvPath, const QString& documentsPath,
+                     const std::function<void(int, int)>& progress = {});
 
 } // namespace fin081::advance_tracking

@@ -1,0 +1,57 @@
+#include "reports/advance_tracking/UnattendedReport.h"
+
+#include "connection/SharedRoutines.h"
+#include "db/Error.h"
+#include "db/Query.h"
+#include "reports/advance_tracking/AdvanceReportQueries.h"
+#include "reports/advance_tracking/ReportCsv.h"
+#include "reports/advance_tracking/ReportQueries.h"
+
+namespace fin081::advance_tracking {
+
+namespace {
+// The companies the window's list offers: the permitted ones and 0 for all.
+bool offeredCompany(double company) {
+    db::Query q(db::kDataBaseAlias);
+    q.setText(empresaSql());
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        if (q.field(QStringLiteral("CODIGO")).asFloat() == company)
+            return true;
+    return false;
+}
+} // namespace
+
+ReportParameters resolve(const UnattendedChoices& choices) {
+    ReportParameters p;
+    p.form = choices.form;
+    p.company = choices.company ? *choices.company : EmpresaPadrao().toDouble();
+    if (!offeredCompany(p.company))
+        throw Error(QStringLiteral("Empresa %1 não permitida ao usuário").arg(p.company));
+    p.supplier = choices.supplier;
+    p.commitment = choices.commitment;
+    if (p.commitment != 0)
+        if (const auto refusal = AdvanceReportQueries::checkCommitment(p.commitment).refusal)
+            throw Error(refusal->message);
+    const QDate today = DataHoraServidor().date();
+    p.from = choices.from.value_or(today);
+    p.to = choices.to.value_or(today);
+    p.base = choices.base.value_or(today);
+    if (const auto refusal = AdvanceReportQueries::checkPeriod(p.from, p.to))
+        throw Error(refusal->message);
+    p.network = choices.network;
+    p.pending = choices.pending;
+    p.compensated = choices.compensated;
+    p.ordering = choices.ordering;
+    return p;
+}
+
+void runUnattended(const UnattendedChoices& choices, const std::function<void(int, int)>& progress) {
+    if (choices.csv.isEmpty())
+        throw Error(QStringLiteral("No output file chosen"));
+    const ReportParameters parameters = resolve(choices);
+    AdvanceReportQueries queries;
+    exportReportCsv(queries, parameters, choices.csv, choices.documentsCsv, progress);
+}
+
+} // namespace fin081::advance_tracking

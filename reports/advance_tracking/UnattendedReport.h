@@ -1,0 +1,36 @@
+#pragma once
+
+#include "reports/advance_tracking/ReportParameters.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace fin081::advance_tracking {
+
+// What a run without the window chose; what is not chosen takes the window's initial value
+// (the session's company, the server's date, pending only, numeric order, analytic).
+struct UnattendedChoices {
+    ReportForm form = ReportForm::Analytic;
+    std::optional<double> company;
+    double supplier = 0;
+    double commitment = 0;
+    std::optional<QDate> from, to, base;
+    bool network = false;
+    bool pending = true;
+    bool compensated = false;
+    Ordering ordering = Ordering::Numeric;
+    QString csv;          // the main query's rows
+    QString documentsCsv; // the documents of every title (analytic form only)
+};
+
+// The parameters the window would bind, with its refusals as errors: a company the user may
+// not choose, a commitment the window warns about, a period that ends before it starts.
+// Runs on Data_Base. Throws Error.
+ReportParameters resolve(const UnattendedChoices& choices);
+
+// Resolves the choices and writes the files; progress gets the titles done and their number
+// while the documents are read. Throws Error; no file is left behind then.
+void runUnattended(const UnattendedChoices& choices, const std::function<void(int, int)>& progress = {});
+
+} // namespace fin081::advance_tracking
