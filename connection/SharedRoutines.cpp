@@ -126,8 +126,10 @@ void AlternaSecaoSQL(db::Query& query, const QStringList& nomes, bool habilita) 
             s = s.left(open) + section + s.mid(end);
         }
     }
-    // Writing the text back re-parses its parameters; bound values stay.
-    query.setText(s);
+    // Writing the text back re-parses its parameters (bound values stay); an unchanged text
+    // is left alone, as reports switch their sections before every open.
+    if (s != query.text())
+        query.setText(s);
 }
 
 QString SubstituiTexto(const QString& texto, const QString& padrao, const QString& novo) {

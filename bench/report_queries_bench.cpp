@@ -1,0 +1,138 @@
+// Times the report's queries on a sample host database that `fin081 sample` created (the
+// installation settings, FIN081_SETTINGS, say where it is): Q_Relatorio and
+// Q_RelatorioSintetico over every company and the whole bench period, then Q_SubRelatorio for
+// every title of Q_Relatorio, as the analytic layout runs it. `--plan` prints the database's
+// plan of the documents query for one title instead.
+#include "connection/U_Datamodule_Library.h"
+#include "db/Dialect.h"
+#include "db/Query.h"
+#include "db/ServerConnection.h"
+#include "db/SessionSetup.h"
+#include "frame/Application.h"
+#include "frame/InstallationSettings.h"
+#include "reports/advance_tracking/AdvanceReportQueries.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace fin081;
+using namespace fin081::advance_tracking;
+
+namespace {
+double secondsOf(const QElapsedTimer& t) {
+    return t.nsecsElapsed() / 1e9;
+}
+
+// Opens the query and reads every row, as a report does.
+int readAll(db::Query& q) {
+    q.open();
+    int rows = 0;
+    for (q.first(); !q.eof(); q.next())
+        ++rows;
+    return rows;
+}
+
+void printPlan(db::Query& documents) {
+    const bool sqlite = documents.dialect().driverName == QLatin1String("SQLITE");
+    db::Query plan(db::kDataBaseAlias);
+    plan.setText((sqlite ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) +
+                 documents.text());
+    for (const db::Param& p : documents.params())
+        if (db::Param* target = plan.findParam(p.name()); target && p.isBound()) {
+            if (p.type() == db::ParamType::Date)
+                target->setDate(p.value().toDate());
+            else if (p.type() == db::ParamType::String)
+                target->setString(p.value().toString());
+            else
+                target->setFloat(p.value().toDouble());
+        }
+    plan.open();
+    for (plan.first(); !plan.eof(); plan.next()) {
+        QStringList cells;
+        for (int i = 0; i < plan.fieldCount(); ++i)
+            cells << plan.field(i).asString();
+        std::printf("%s\n", qPrintable(cells.join(QStringLiteral(" | "))));
+    }
+}
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication qapp(argc, argv);
+    const bool planOnly = qapp.arguments().contains(QStringLiteral("--plan"));
+    const InstallationSettings settings = InstallationSettings::load();
+    const db::Dialect* dialect = db::Dialect::forDriverName(settings.driverName);
+    if (!dialect) {
+        std::fprintf(stderr, "No sample configured in %s: run 'fin081 sample --scale bench' first\n",
+                     qPrintable(InstallationSettings::defaultPath()));
+        return 1;
+    }
+    try {
+        const QString connection = QStringLiteral("bench");
+        db::openServerConnection(
+            *dialect, connection,
+            {settings.serverName, settings.userName, settings.password, settings.serverFunctions});
+        TApplication app;
+        auto* dm = new TDataModule_Library(&app);
+        dm->Database1.attach(connection);
+        db::setUpSession(dm->Database1, settings.rolePassword, 1);
+
+        AdvanceReportQueries queries;
+        ReportParameters p;
+        p.from = QDate(2023, 1, 1);
+        p.to = QDate(2024, 12, 31);
+        p.base = QDate(2024, 12, 31);
+        p.pending = true;
+        p.compensated = true;
+
+        db::Query& main = queries.bind(p);
+        if (planOnly) {
+            main.open();
+            queries.bindDocuments(main.field(QStringLiteral("CHAVE")).asFloat());
+            printPlan(queries.Q_SubRelatorio);
+            return 0;
+        }
+        QElapsedTimer t;
+        t.start();
+        const int titles = readAll(main);
+        const double mainSeconds = secondsOf(t);
+
+        std::vector<double> perTitle;
+        perTitle.reserve(static_cast<std::size_t>(titles));
+        int documents = 0;
+        QElapsedTimer all;
+        all.start();
+        for (main.first(); !main.eof(); main.next()) {
+            t.restart();
+            db::Query& docs = queries.bindDocuments(main.field(QStringLiteral("CHAVE")).asFloat());
+            documents += readAll(docs);
+            docs.close();
+            perTitle.push_back(secondsOf(t) * 1000);
+        }
+        const double allSeconds = secondsOf(all);
+        std::sort(perTitle.begin(), perTitle.end());
+        const auto at = [&](double q) {
+            return perTitle.empty() ? 0.0 : perTitle[static_cast<std::size_t>(q * (perTitle.size() - 1))];
+        };
+
+        p.form = ReportForm::Synthetic;
+        db::Query& synthetic = queries.bind(p);
+        t.restart();
+        const int suppliers = readAll(synthetic);
+        const double syntheticSeconds = secondsOf(t);
+
+        std::printf("backend %s\n", qPrintable(dialect->driverName));
+        std::printf("Q_Relatorio           %6d rows  %8.3f s\n", titles, mainSeconds);
+        std::printf("Q_RelatorioSintetico  %6d rows  %8.3f s\n", suppliers, syntheticSeconds);
+        std::printf(
+            "Q_SubRelatorio        %6d rows  median %.3f ms  p99 %.3f ms  max %.3f ms  (%d titles, %.2f s)\n",
+            documents, at(0.5), at(0.99), at(1.0), titles, allSeconds);
+        dm->Database1.close();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(errorText(e)));
+        return 1;
+    }
+    return 0;
+}
