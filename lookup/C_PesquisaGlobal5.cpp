@@ -492,19 +492,14 @@ void TF_PesquisaGlobal5::B_LocalizaClick(QObject*) {
     }
     if (Query.isEmpty())
         return;
-    // One row accepts it at once; two or more stop here, the first row current.
-    Query.first();
-    int steps = 0;
-    while (!Query.eof()) {
-        Query.next();
-        if (++steps == 2) {
-            Query.first();
-            DBGrid1->setCurrentIndex(DataSource1->index(0, DBGrid1->currentIndex().column()));
-            Abort();
-        }
+    // One row accepts it at once; two or more stop here, the first row current. Two rows
+    // read tell them apart, however long the result.
+    if (Query.hasRows(2)) {
+        Query.first();
+        DBGrid1->setCurrentIndex(DataSource1->index(0, DBGrid1->currentIndex().column()));
+        Abort();
     }
-    if (steps == 1)
-        B_OKClick(B_OK);
+    B_OKClick(B_OK);
 }
 
 void TF_PesquisaGlobal5::DBGrid1TitleClick(int column) {
