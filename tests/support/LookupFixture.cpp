@@ -1,0 +1,29 @@
+#include "support/LookupFixture.h"
+
+#include "connection/U_Datamodule_Library.h"
+
+namespace fin081::test {
+
+LookupFixture::LookupFixture(ScratchDatabase& scratch) {
+    const db::Login login = scratch.createSample();
+    app_ = std::make_unique<TApplication>();
+    app_->setOnException([this](QObject*, const std::exception& e) { errors << errorText(e); });
+    auto* dm = new TDataModule_Library(app_.get());
+    dm->Database1.attach(scratch.openHostConnection(login));
+    database_ = &dm->Database1;
+}
+
+LookupFixture::~LookupFixture() = default;
+
+QString code(const QVariant& value) {
+    return value.isNull() ? QStringLiteral("Null") : QString::number(value.toLongLong());
+}
+
+QStringList codes(const QAbstractItemModel* model, int column) {
+    QStringList values;
+    for (int r = 0; r < model->rowCount(); ++r)
+        values << code(model->index(r, column).data(Qt::UserRole));
+    return values;
+}
+
+} // namespace fin081::test
