@@ -109,18 +109,8 @@ private slots:
         scratch.reset();
     }
 
-    void init() {
-        fixture->errors.clear();
-        dialog->RadioMaiuscula->setChecked(true);
-        dialog->Word_Search->clear();
-    }
-
-    void cleanup() {
-        QVERIFY2(fixture->errors.isEmpty(), qPrintable(fixture->errors.join('\n')));
-        QVERIFY(!dialog->isVisible());
-        QVERIFY(!dialog->Query.isActive()); // closed between calls
-        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
-    }
+    void init() { fixture->beforeWordSearch(dialog); }
+    void cleanup() { fixture->afterWordSearch(dialog); }
 
     void looksAsDesigned() {
         QCOMPARE(dialog->objectName(), QString("F_PesquisaGlobal5"));

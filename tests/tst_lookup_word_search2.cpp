@@ -68,18 +68,8 @@ private slots:
         scratch.reset();
     }
 
-    void init() {
-        fixture->errors.clear();
-        dialog->RadioMaiuscula->setChecked(true);
-        dialog->Word_Search->clear();
-    }
-
-    void cleanup() {
-        QVERIFY2(fixture->errors.isEmpty(), qPrintable(fixture->errors.join('\n')));
-        QVERIFY(!dialog->isVisible());
-        QVERIFY(!dialog->Query.isActive());
-        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
-    }
+    void init() { fixture->beforeWordSearch(dialog); }
+    void cleanup() { fixture->afterWordSearch(dialog); }
 
     // Open: the skeleton without an ordering line; every column offered, ROWID too, counted
     // by the preselections; the operators in this dialog's order.

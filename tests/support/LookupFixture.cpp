@@ -1,6 +1,11 @@
 #include "support/LookupFixture.h"
 
 #include "connection/U_Datamodule_Library.h"
+#include "lookup/WordSearchForm.h"
+
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QRadioButton>
 
 namespace fin081::test {
 
@@ -14,6 +19,19 @@ LookupFixture::LookupFixture(ScratchDatabase& scratch) {
 }
 
 LookupFixture::~LookupFixture() = default;
+
+void LookupFixture::beforeWordSearch(lookup::TWordSearchForm* dialog) {
+    errors.clear();
+    dialog->RadioMaiuscula->setChecked(true);
+    dialog->Word_Search->clear();
+}
+
+void LookupFixture::afterWordSearch(lookup::TWordSearchForm* dialog) {
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
+    QVERIFY(!dialog->isVisible());
+    QVERIFY(!dialog->Query.isActive());
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
 
 QString code(const QVariant& value) {
     return value.isNull() ? QStringLiteral("Null") : QString::number(value.toLongLong());

@@ -12,6 +12,10 @@
 #include <functional>
 #include <memory>
 
+namespace fin081::lookup {
+class TWordSearchForm;
+}
+
 namespace fin081::test {
 
 // What a lookup dialog's test sets up: the tiny sample on this run's backend, the library's
@@ -26,6 +30,12 @@ public:
     LookupFixture& operator=(const LookupFixture&) = delete;
 
     TApplication& app() { return *app_; }
+
+    // Before a test function of a word-search dialog: no errors, upper case chosen, the search
+    // box empty. After it: no error caught, the dialog hidden, its query closed between calls,
+    // the cursor restored.
+    void beforeWordSearch(lookup::TWordSearchForm* dialog);
+    void afterWordSearch(lookup::TWordSearchForm* dialog);
     // The data module's database, on the host connection.
     db::Database& database() { return *database_; }
     QStringList errors;
