@@ -202,6 +202,8 @@ private slots:
         q.open();
         QCOMPARE(q.fetchedCount(), 1);
         QVERIFY(!q.isFetchedAll());
+        QVERIFY(q.hasRows(2)); // one row or more: two read tell
+        QCOMPARE(q.fetchedCount(), 2);
         q.next();
         q.next();
         QCOMPARE(q.field("s").asString(), QString("r3"));
