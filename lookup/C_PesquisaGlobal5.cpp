@@ -25,9 +25,7 @@ const QStringList kOperators{
     QStringLiteral("="),        QStringLiteral("<"),          QStringLiteral("<="),
     QStringLiteral(">"),        QStringLiteral(">="),         QStringLiteral("<>")};
 
-bool isEnter(int key) {
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
+using lookup::isEnter;
 
 } // namespace
 

@@ -201,6 +201,10 @@ void refreshGrid(QTableView* grid, ui::QueryModel* model, bool hideRowId) {
     }
 }
 
+bool isEnter(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
 bool isRowId(const QString& name) {
     return name.toUpper() == QLatin1String("ROWID");
 }

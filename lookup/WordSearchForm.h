@@ -86,6 +86,9 @@ QString searchColumn(const QString& name, std::optional<db::FieldType> type, Cas
 QString filterLine(const QString& column, CaseChoice choice, const QString& operador, const QString& typed,
                    QString* value);
 
+// Whether a key is Return or Enter.
+bool isEnter(int key);
+
 // Whether a column is the row identifier (compared without regard to case).
 bool isRowId(const QString& name);
 
