@@ -23,9 +23,21 @@ struct BoundValue {
     QVariant value;
 };
 
-struct ResultSet {
-    QList<Column> columns;
-    std::vector<QVariantList> rows; // values already in the canonical type of their column
+// The rows of a running statement, read one at a time as they are wanted. Destroying it
+// finishes the statement (SQLite: finalized; its locks go with it).
+class Cursor {
+public:
+    virtual ~Cursor() = default;
+    Cursor(const Cursor&) = delete;
+    Cursor& operator=(const Cursor&) = delete;
+
+    const QList<Column>& columns() const { return columns_; }
+    // The next row, values in the canonical type of their column; false past the last row.
+    virtual bool fetch(QVariantList& row) = 0;
+
+protected:
+    Cursor() = default;
+    QList<Column> columns_;
 };
 
 // One open connection of a backend, wrapping a QSqlDatabase connection. Statements use "?"
@@ -39,7 +51,8 @@ public:
     const Dialect& dialect() const { return dialect_; }
     const QString& qtConnectionName() const { return qtConnectionName_; }
 
-    virtual ResultSet select(const QString& sql, const QList<BoundValue>& values) = 0;
+    // Runs a query; its rows come through the cursor as they are read.
+    virtual std::unique_ptr<Cursor> select(const QString& sql, const QList<BoundValue>& values) = 0;
     // Runs a statement without rows; a text without values may hold several statements.
     virtual void execute(const QString& sql, const QList<BoundValue>& values) = 0;
 

@@ -35,8 +35,12 @@ QVariant toDriverValue(const BoundValue& v) {
     return v.value.toString();
 }
 
-void run(const Dialect& dialect, QSqlQuery& q, const QString& sql, const QList<BoundValue>& values) {
-    q.setForwardOnly(true);
+// A query's rows are not read forward-only: the driver then takes the whole result at once
+// (PostgreSQL would otherwise stream it and drop what is unread when the connection runs
+// another statement), while our rows are still made as they are read.
+void run(const Dialect& dialect, QSqlQuery& q, const QString& sql, const QList<BoundValue>& values,
+         bool forwardOnly) {
+    q.setForwardOnly(forwardOnly);
     if (dialect.prepareQuery)
         dialect.prepareQuery(q);
     if (values.isEmpty()) {
@@ -54,34 +58,52 @@ void run(const Dialect& dialect, QSqlQuery& q, const QString& sql, const QList<B
     if (!q.exec())
         fail(q);
 }
+// The rows of a QSqlQuery, typed by the dialect.
+class QtSqlCursor final : public Cursor {
+public:
+    QtSqlCursor(const Dialect& dialect, QSqlQuery query)
+        : query_(std::move(query)) {
+        const QSqlRecord rec = query_.record();
+        for (int i = 0; i < rec.count(); ++i)
+            columns_.append({rec.field(i).name(), dialect.fieldType(rec.field(i))});
+    }
+
+    bool fetch(QVariantList& row) override {
+        if (done_)
+            return false;
+        if (!query_.next()) {
+            done_ = true;
+            const QSqlError error = query_.lastError();
+            query_.finish();
+            if (error.isValid())
+                throw errorOf(error);
+            return false;
+        }
+        row.clear();
+        row.reserve(columns_.size());
+        for (int i = 0; i < columns_.size(); ++i)
+            row.append(toFieldValue(query_.value(i), columns_[i].type));
+        return true;
+    }
+
+private:
+    QSqlQuery query_;
+    bool done_ = false;
+};
 } // namespace
 
 QtSqlConnection::QtSqlConnection(const Dialect& dialect, const QString& qtConnectionName)
     : Connection(dialect, qtConnectionName) {}
 
-ResultSet QtSqlConnection::select(const QString& sql, const QList<BoundValue>& values) {
-    QSqlDatabase db = QSqlDatabase::database(qtConnectionName(), false);
-    QSqlQuery q(db);
-    run(dialect(), q, sql, values);
-    ResultSet rs;
-    const QSqlRecord rec = q.record();
-    for (int i = 0; i < rec.count(); ++i)
-        rs.columns.append({rec.field(i).name(), dialect().fieldType(rec.field(i))});
-    while (q.next()) {
-        QVariantList row;
-        row.reserve(rs.columns.size());
-        for (int i = 0; i < rs.columns.size(); ++i)
-            row.append(toFieldValue(q.value(i), rs.columns[i].type));
-        rs.rows.push_back(std::move(row));
-    }
-    if (q.lastError().isValid())
-        fail(q);
-    return rs;
+std::unique_ptr<Cursor> QtSqlConnection::select(const QString& sql, const QList<BoundValue>& values) {
+    QSqlQuery q(QSqlDatabase::database(qtConnectionName(), false));
+    run(dialect(), q, sql, values, false);
+    return std::make_unique<QtSqlCursor>(dialect(), std::move(q));
 }
 
 void QtSqlConnection::execute(const QString& sql, const QList<BoundValue>& values) {
     QSqlQuery q(QSqlDatabase::database(qtConnectionName(), false));
-    run(dialect(), q, sql, values);
+    run(dialect(), q, sql, values, true);
 }
 
 } // namespace fin081::db

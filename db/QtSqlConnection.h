@@ -10,7 +10,7 @@ class QtSqlConnection final : public Connection {
 public:
     QtSqlConnection(const Dialect& dialect, const QString& qtConnectionName);
 
-    ResultSet select(const QString& sql, const QList<BoundValue>& values) override;
+    std::unique_ptr<Cursor> select(const QString& sql, const QList<BoundValue>& values) override;
     void execute(const QString& sql, const QList<BoundValue>& values) override;
 };
 

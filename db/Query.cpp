@@ -41,7 +41,7 @@ FieldType Field::dataType() const {
 
 QVariant Field::value() const {
     query_->requireActive("read a field");
-    if (query_->rows_.empty() || query_->row_ >= query_->recordCount())
+    if (query_->row_ >= query_->fetchedCount())
         return {};
     return query_->rows_[query_->row_][index_];
 }
@@ -115,7 +115,7 @@ QString Field::displayText() const {
 
 void Field::setValue(const QVariant& value) {
     query_->requireActive("edit a field");
-    if (query_->rows_.empty() || query_->row_ >= query_->recordCount())
+    if (query_->row_ >= query_->fetchedCount())
         throw Error(QStringLiteral("No current record to edit"));
     query_->rows_[query_->row_][index_] = toFieldValue(value, dataType());
 }
@@ -223,16 +223,24 @@ void Query::open() {
     Database& db = database();
     QList<BoundValue> values;
     const QString sql = renderedSql(values);
-    ResultSet rs = db.connection().select(sql, values);
-    columns_ = std::move(rs.columns);
-    rows_ = std::move(rs.rows);
+    std::unique_ptr<Cursor> cursor = db.connection().select(sql, values);
+    columns_ = cursor->columns();
+    declaredColumns_.clear();
     for (qsizetype i = 0; i < columns_.size(); ++i) {
         const auto declared = declared_.constFind(columns_[i].name.toUpper());
         if (declared == declared_.constEnd() || *declared == columns_[i].type)
             continue;
         columns_[i].type = *declared;
-        for (QVariantList& row : rows_)
-            row[i] = toFieldValue(row[i], *declared);
+        declaredColumns_.push_back(static_cast<int>(i));
+    }
+    cursor_ = std::move(cursor);
+    try {
+        fetchRow(); // a failure of the first row is a failure to open
+    } catch (...) {
+        cursor_.reset();
+        columns_.clear();
+        rows_.clear();
+        throw;
     }
     active_ = true;
     openOn_ = &db;
@@ -246,6 +254,7 @@ void Query::close() {
     if (!active_)
         return;
     active_ = false;
+    cursor_.reset(); // finishes the statement
     columns_.clear();
     rows_.clear();
     row_ = 0;
@@ -267,16 +276,50 @@ void Query::requireActive(const char* what) const {
         throw Error(QStringLiteral("Cannot %1: the query is not open").arg(QLatin1String(what)));
 }
 
+bool Query::fetchRow() const {
+    if (!cursor_)
+        return false;
+    QVariantList row;
+    bool fetched = false;
+    try {
+        fetched = cursor_->fetch(row);
+    } catch (...) {
+        cursor_.reset(); // what was read stays; the rest cannot be read
+        throw;
+    }
+    if (!fetched) {
+        cursor_.reset();
+        return false;
+    }
+    for (int i : declaredColumns_)
+        row[i] = toFieldValue(row[i], columns_[i].type);
+    rows_.push_back(std::move(row));
+    return true;
+}
+
+bool Query::hasRows(int count) const {
+    while (fetchedCount() < count)
+        if (!fetchRow())
+            return false;
+    return true;
+}
+
+int Query::recordCount() const {
+    while (fetchRow()) {
+    }
+    return fetchedCount();
+}
+
 void Query::first() {
     requireActive("move to the first record");
     row_ = 0;
     bof_ = true;
-    eof_ = rows_.empty();
+    eof_ = !hasRows(1);
 }
 
 void Query::next() {
     requireActive("move to the next record");
-    if (row_ + 1 < recordCount()) {
+    if (hasRows(row_ + 2)) {
         ++row_;
         bof_ = false;
     } else {
@@ -296,9 +339,10 @@ void Query::prior() {
 
 void Query::moveTo(int row) {
     requireActive("move");
-    if (rows_.empty())
+    if (!hasRows(1))
         return;
-    row_ = std::clamp(row, 0, recordCount() - 1);
+    row = std::max(row, 0);
+    row_ = hasRows(row + 1) ? row : fetchedCount() - 1;
     bof_ = row_ == 0;
     eof_ = false;
 }
@@ -309,7 +353,7 @@ bool Query::locate(const QString& fieldName, const QVariant& value) {
     if (index < 0)
         throw Error(QStringLiteral("Field '%1' not found").arg(fieldName));
     const QVariant wanted = toFieldValue(value, columns_[index].type);
-    for (int r = 0; r < recordCount(); ++r) {
+    for (int r = 0; hasRows(r + 1); ++r) {
         if (rows_[r][index] == wanted) {
             moveTo(r);
             return true;

@@ -75,9 +75,11 @@ private:
     int index_;
 };
 
-// A query on a Database: a text of lines with named parameters, opened into a cached,
-// navigable result. Changing the text re-parses it; parameters whose names remain keep
-// their values. Any database failure is thrown as an Error of kind Database.
+// A query on a Database: a text of lines with named parameters, opened into a navigable
+// result. Rows are read from the database as navigation reaches them and stay cached, so
+// moving back, locate and edits of the cache work on what was read; recordCount reads the
+// rest. Changing the text re-parses it; parameters whose names remain keep their values.
+// Any database failure is thrown as an Error of kind Database.
 class Query {
 public:
     explicit Query(Database& database);
@@ -118,8 +120,13 @@ public:
     void prior();
     bool eof() const { return eof_; }
     bool bof() const { return bof_; }
-    bool isEmpty() const { return rows_.empty(); }
-    int recordCount() const { return static_cast<int>(rows_.size()); }
+    bool isEmpty() const { return !hasRows(1); }
+    int recordCount() const; // reads the rest of the result
+    // Whether the result has at least count rows, reading no more than count.
+    bool hasRows(int count) const;
+    // The rows read so far, and whether they are all of the result.
+    int fetchedCount() const { return static_cast<int>(rows_.size()); }
+    bool isFetchedAll() const { return !cursor_; }
     int recNo() const { return row_; } // 0-based
     void moveTo(int row);
     // Moves to the first row whose field equals value; false (and no move) when none does.
@@ -140,6 +147,8 @@ private:
     void reparse(const QStringList& lines);
     void requireActive(const char* what) const;
     QString renderedSql(QList<BoundValue>& values) const;
+    // Reads one more row into the cache; false at the end of the result.
+    bool fetchRow() const;
 
     Database* database_ = nullptr;
     QString databaseName_;
@@ -154,7 +163,10 @@ private:
     bool active_ = false;
     Database* openOn_ = nullptr;
     QList<Column> columns_;
-    std::vector<QVariantList> rows_;
+    std::vector<int> declaredColumns_; // columns whose values take a declared type
+    // Reading rows changes what is cached, not what the result is: both change in const reads.
+    mutable std::unique_ptr<Cursor> cursor_; // null once every row is read
+    mutable std::vector<QVariantList> rows_;
     int row_ = 0;
     bool eof_ = true;
     bool bof_ = true;

@@ -3,7 +3,10 @@
 #include "db/DriverError.h"
 
 #include <QSqlDriver>
+#include <deque>
+#include <optional>
 #include <sqlite3.h>
+#include <utility>
 
 namespace fin081::db {
 
@@ -92,9 +95,9 @@ QVariant readValue(sqlite3_stmt* stmt, int i) {
 }
 
 // Columns without a declared type (expressions) take the type of the values they hold.
-FieldType typeFromValues(const ResultSet& rs, int column) {
+FieldType typeFromValues(const std::deque<QVariantList>& rows, int column) {
     FieldType type = FieldType::Unknown;
-    for (const QVariantList& row : rs.rows) {
+    for (const QVariantList& row : rows) {
         const QVariant& v = row[column];
         if (v.isNull())
             continue;
@@ -109,6 +112,75 @@ FieldType typeFromValues(const ResultSet& rs, int column) {
     }
     return type == FieldType::Unknown ? FieldType::String : type;
 }
+
+// Steps through a prepared statement as rows are wanted. A column without a declared type
+// takes its type from all its values, so such a result is read whole when it opens.
+class SqliteCursor final : public Cursor {
+public:
+    SqliteCursor(sqlite3* handle, sqlite3_stmt* stmt)
+        : handle_(handle)
+        , stmt_(stmt) {
+        const int n = sqlite3_column_count(stmt_);
+        bool undeclared = false;
+        for (int i = 0; i < n; ++i) {
+            columns_.append({QString::fromUtf8(sqlite3_column_name(stmt_, i)),
+                             typeFromDeclaration(sqlite3_column_decltype(stmt_, i))});
+            undeclared = undeclared || columns_.last().type == FieldType::Unknown;
+        }
+        if (!undeclared)
+            return;
+        QVariantList row;
+        while (step(row))
+            read_.push_back(std::move(row));
+        for (int i = 0; i < n; ++i) {
+            Column& c = columns_[i];
+            if (c.type == FieldType::Unknown)
+                c.type = typeFromValues(read_, i);
+        }
+    }
+
+    ~SqliteCursor() override { sqlite3_finalize(stmt_); }
+
+    bool fetch(QVariantList& row) override {
+        if (read_.empty() && !step(row))
+            return false;
+        if (!read_.empty()) {
+            row = std::move(read_.front());
+            read_.pop_front();
+        }
+        for (qsizetype i = 0; i < row.size(); ++i)
+            row[i] = toFieldValue(row[i], columns_[i].type);
+        return true;
+    }
+
+private:
+    // The next row as SQLite holds it; the statement is finished at its end or on a failure.
+    bool step(QVariantList& row) {
+        if (!stmt_)
+            return false;
+        const int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW) {
+            const int n = sqlite3_column_count(stmt_);
+            row.clear();
+            row.reserve(n);
+            for (int i = 0; i < n; ++i)
+                row.append(readValue(stmt_, i));
+            return true;
+        }
+        std::optional<Error> error;
+        if (rc != SQLITE_DONE)
+            error = errorOf(handle_);
+        sqlite3_finalize(stmt_);
+        stmt_ = nullptr;
+        if (error)
+            throw *error;
+        return false;
+    }
+
+    sqlite3* handle_;
+    sqlite3_stmt* stmt_;
+    std::deque<QVariantList> read_; // rows read ahead to type the undeclared columns
+};
 } // namespace
 
 SqliteConnection::SqliteConnection(const Dialect& dialect, const QString& qtConnectionName)
@@ -125,7 +197,7 @@ sqlite3* SqliteConnection::handleOf(const QSqlDatabase& db) {
     return h;
 }
 
-ResultSet SqliteConnection::select(const QString& sql, const QList<BoundValue>& values) {
+std::unique_ptr<Cursor> SqliteConnection::select(const QString& sql, const QList<BoundValue>& values) {
     const QByteArray utf8 = sql.toUtf8();
     StatementGuard g;
     if (sqlite3_prepare_v2(handle_, utf8.constData(), static_cast<int>(utf8.size()), &g.stmt, nullptr) !=
@@ -135,30 +207,8 @@ ResultSet SqliteConnection::select(const QString& sql, const QList<BoundValue>& 
         throw Error(QStringLiteral("Empty statement"));
     qsizetype next = 0;
     bindValues(handle_, g.stmt, values, next);
-
-    ResultSet rs;
-    const int n = sqlite3_column_count(g.stmt);
-    for (int i = 0; i < n; ++i)
-        rs.columns.append({QString::fromUtf8(sqlite3_column_name(g.stmt, i)),
-                           typeFromDeclaration(sqlite3_column_decltype(g.stmt, i))});
-    int rc;
-    while ((rc = sqlite3_step(g.stmt)) == SQLITE_ROW) {
-        QVariantList row;
-        row.reserve(n);
-        for (int i = 0; i < n; ++i)
-            row.append(readValue(g.stmt, i));
-        rs.rows.push_back(std::move(row));
-    }
-    if (rc != SQLITE_DONE)
-        fail(handle_);
-    for (int i = 0; i < n; ++i) {
-        Column& c = rs.columns[i];
-        if (c.type == FieldType::Unknown)
-            c.type = typeFromValues(rs, i);
-        for (QVariantList& row : rs.rows)
-            row[i] = toFieldValue(row[i], c.type);
-    }
-    return rs;
+    sqlite3_stmt* stmt = std::exchange(g.stmt, nullptr);
+    return std::make_unique<SqliteCursor>(handle_, stmt);
 }
 
 void SqliteConnection::execute(const QString& sql, const QList<BoundValue>& values) {

@@ -12,7 +12,7 @@ class SqliteConnection final : public Connection {
 public:
     SqliteConnection(const Dialect& dialect, const QString& qtConnectionName);
 
-    ResultSet select(const QString& sql, const QList<BoundValue>& values) override;
+    std::unique_ptr<Cursor> select(const QString& sql, const QList<BoundValue>& values) override;
     void execute(const QString& sql, const QList<BoundValue>& values) override;
 
     static sqlite3* handleOf(const QSqlDatabase& db);

@@ -395,17 +395,18 @@ std::unique_ptr<QStringList> TF_PesquisaGlobal5Report::Open() {
 
         if (exec() == QDialog::Accepted) {
             result = std::make_unique<QStringList>();
-            const int rows = query_->isActive() ? query_->recordCount() : 0;
-            if (rows == 1) {
+            if (!query_->isActive() || query_->isEmpty()) {
+            } else if (!query_->hasRows(2)) {
                 query_->moveTo(0);
                 result->append(query_->field(resultField).asString());
             } else if (multi_) {
-                for (int r = 0; r < rows; ++r) {
+                // Only rows read can hold a tick: the rest of the result is never read here.
+                for (int r = 0; r < query_->fetchedCount(); ++r) {
                     query_->moveTo(r);
                     if (query_->field(0).asInteger() == 1)
                         result->append(query_->field(resultField).asString());
                 }
-            } else if (rows > 0) {
+            } else {
                 result->append(query_->field(resultField).asString());
             }
             InicializarParametros();
@@ -508,7 +509,7 @@ void TF_PesquisaGlobal5Report::search(bool onShow) {
     // A search made while showing never closes the dialog: there is no modal loop yet.
     if (onShow)
         return;
-    if (query_->recordCount() == 1)
+    if (!query_->hasRows(2))
         B_OK->click();
     else
         Abort();
@@ -528,7 +529,10 @@ void TF_PesquisaGlobal5Report::mark(int how) {
     if (!query_->isActive() || query_->isEmpty())
         return;
     const int current = query_->recNo();
-    for (int r = 0; r < query_->recordCount(); ++r)
+    // Every row of the result: the grid then shows them all.
+    const int rows = query_->recordCount();
+    model_->showFetchedRows();
+    for (int r = 0; r < rows; ++r)
         model_->setSel(r, how >= 0 ? how : (model_->sel(r) != 0 ? 0 : 1));
     query_->moveTo(current);
     model_->selectionChanged();

@@ -22,6 +22,14 @@ class TestDbQuery : public QObject {
     // The one row most functions read: a key and a text that needs quoting.
     void insertSugarRow() { scratch->adminExec("insert into tipos (i, s) values (7, 'Açúcar '' \"; --')"); }
 
+    // Rows 1 to 1000, s "r1" to "r1000".
+    void fillThousandRows() {
+        scratch->adminExec(
+            postgres() ? "insert into tipos (i, s) select g, 'r' || g from generate_series(1, 1000) g"
+                       : "with recursive n(g) as (select 1 union all select g + 1 from n where g < 1000)"
+                         " insert into tipos (i, s) select g, 'r' || g from n");
+    }
+
 private slots:
     void initTestCase() {
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
@@ -184,6 +192,69 @@ private slots:
         check.setText("select s from tipos where i = 101");
         check.open();
         QCOMPARE(check.field(0).asString(), QString("r101"));
+    }
+
+    // Rows come as navigation reaches them; what was read stays for moving back and editing.
+    void rowsAreReadAsNeeded() {
+        fillThousandRows();
+        db::Query q(*database);
+        q.setText("select i, s from tipos order by i");
+        q.open();
+        QCOMPARE(q.fetchedCount(), 1);
+        QVERIFY(!q.isFetchedAll());
+        QVERIFY(q.hasRows(2)); // one row or more: two read tell
+        QCOMPARE(q.fetchedCount(), 2);
+        q.next();
+        q.next();
+        QCOMPARE(q.field("s").asString(), QString("r3"));
+        QCOMPARE(q.fetchedCount(), 3);
+        q.prior();
+        q.prior();
+        QCOMPARE(q.field("i").asInteger(), 1);
+        QVERIFY(q.hasRows(2));
+        QCOMPARE(q.fetchedCount(), 3);
+        q.field("s").setValue("editado");
+        QVERIFY(q.locate("i", 500));
+        QCOMPARE(q.fetchedCount(), 500);
+        q.moveTo(0);
+        QCOMPARE(q.field("s").asString(), QString("editado"));
+        QCOMPARE(q.recordCount(), 1000);
+        QVERIFY(q.isFetchedAll());
+        QVERIFY(!q.hasRows(1001));
+        q.moveTo(5000);
+        QCOMPARE(q.recNo(), 999);
+        QCOMPARE(q.field("s").asString(), QString("r1000"));
+        q.next();
+        QVERIFY(q.eof());
+
+        // Closed half-way and opened again: the result starts afresh, the edit gone.
+        q.close();
+        q.open();
+        q.next();
+        QCOMPARE(q.fetchedCount(), 2);
+        q.close();
+        q.open();
+        QCOMPARE(q.field("s").asString(), QString("r1"));
+        QCOMPARE(q.fetchedCount(), 1);
+    }
+
+    // A half-read query is finished when its database closes: the table can then be dropped
+    // (SQLite refuses while a statement still reads it).
+    void closingTheDatabaseFinishesAHalfReadQuery() {
+        scratch->adminExec("create table muitas (i integer)");
+        fillThousandRows();
+        scratch->adminExec("insert into muitas select i from tipos");
+        db::Database other("Other", scratch->session());
+        other.attach(scratch->adminConnection());
+        db::Query q(other);
+        q.setText("select i from muitas order by i");
+        q.open();
+        q.next();
+        QCOMPARE(q.fetchedCount(), 2);
+        other.close();
+        QVERIFY(!q.isActive());
+        QCOMPARE(q.fetchedCount(), 0);
+        scratch->adminExec("drop table muitas");
     }
 
     void closingTheDatabaseClosesItsQueries() {

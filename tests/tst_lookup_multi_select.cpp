@@ -11,8 +11,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 
@@ -32,6 +35,10 @@ const QString suppliers =
     QStringLiteral("select cast(CODIGO_FORNECEDOR as varchar(10)) as CODIGO, NOME_FANTASIA as NOME, "
                    "case when UF = 'PR' then 1 else 0 end as ATIVO from KALDO_MAT.FORNECEDOR "
                    "order by CODIGO_FORNECEDOR");
+// The suppliers' trade names, without a situation column.
+const QString names =
+    QStringLiteral("select cast(CODIGO_FORNECEDOR as varchar(10)) as CODIGO, NOME_FANTASIA as NOME "
+                   "from KALDO_MAT.FORNECEDOR order by CODIGO_FORNECEDOR");
 const QString situationMessage = QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !");
 } // namespace
 
@@ -80,6 +87,16 @@ class TestLookupMultiSelect : public QObject {
         for (int r = 0; r < grid()->model()->rowCount(); ++r)
             codes << grid()->model()->index(r, form->multiSelect() ? 1 : 0).data().toString();
         return codes;
+    }
+
+    // A right click: the context menu asked for as the mouse asks.
+    static void rightClick(QWidget* w) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), w->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(w, &event);
+    }
+
+    static void clickItem(QMenu* menu, QAction* item) {
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
     }
 
     static void verifyDefaults(const TParametrosPesquisa& p) {
@@ -273,6 +290,70 @@ private slots:
             QVERIFY(cellHas(3, red));       // 104, inactive
             form->B_Cancela->click();
         });
+    }
+
+    // The case choices and buttons by their Alt keys: the search by upper case, lower case or
+    // as typed; several hits stay for OK or Cancela, one accepts itself.
+    void caseChoicesByAltKeys_data() {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<int>("closing");
+        QTest::addColumn<QStringList>("expected"); // {"Null"}: cancelled
+        QTest::newRow("Maiúsculas, OK") << int(Qt::Key_M) << "co" << QStringList{"101", "102", "105"}
+                                        << int(Qt::Key_O) << QStringList{"101"};
+        QTest::newRow("Minúsculas, OK") << int(Qt::Key_N) << "CO" << QStringList{"101", "102", "105"}
+                                        << int(Qt::Key_O) << QStringList{"101"};
+        QTest::newRow("Idêntico, one hit")
+            << int(Qt::Key_I) << "co" << QStringList{"105"} << 0 << QStringList{"105"};
+        QTest::newRow("Idêntico, Cancela")
+            << int(Qt::Key_I) << "Co" << QStringList{"101", "102"} << int(Qt::Key_C) << QStringList{"Null"};
+    }
+
+    void caseChoicesByAltKeys() {
+        QFETCH(int, choice);
+        QFETCH(QString, typed);
+        QFETCH(int, closing);
+        form->parametrosPesquisa.Sql = names;
+        const QRadioButton* radio = choice == Qt::Key_M   ? form->RadioMaiuscula
+                                    : choice == Qt::Key_N ? form->RadioMinuscula
+                                                          : form->RadioIdentico;
+        QStringList shown;
+        const auto codes = run([&] {
+            QTest::keyClick(form, Qt::Key(choice), Qt::AltModifier);
+            QTRY_VERIFY(radio->isChecked());                   // the button clicks itself a moment later
+            QTest::keyClick(form, Qt::Key_L, Qt::AltModifier); // the search on the empty text: all
+            QCOMPARE(shownCodes().size(), 9);
+            QTest::keyClicks(form->Word_Search, typed);
+            QTest::keyClick(form->Word_Search, Qt::Key_Return);
+            shown = shownCodes();
+            if (closing != 0)
+                QTest::keyClick(form, Qt::Key(closing), Qt::AltModifier);
+            else if (form->isVisible())
+                form->reject(); // one hit should have closed it: the test fails below
+        });
+        QTEST(shown, "shown");
+        QTEST(codes ? *codes : QStringList{"Null"}, "expected");
+        form->RadioMaiuscula->setChecked(true);
+    }
+
+    // The context menus by the mouse: the form's Cancela closes the dialog, the search box's
+    // Localizar searches.
+    void contextMenus() {
+        form->parametrosPesquisa.Sql = names;
+        QStringList shown;
+        const auto codes = run([&] {
+            QTest::keyClicks(form->Word_Search, "vale");
+            rightClick(form->Word_Search);
+            QTRY_VERIFY(form->PopupMenu2->isVisible());
+            clickItem(form->PopupMenu2, form->Localizar1);
+            shown = shownCodes();
+            rightClick(form->Panel1);
+            QTRY_VERIFY(form->PopupMenu1->isVisible());
+            clickItem(form->PopupMenu1, form->Cancela1);
+        });
+        QCOMPARE(shown, QStringList({"101", "102"}));
+        QVERIFY(!codes);
     }
 
     void defaultsAfterEveryCall_data() {

@@ -1,10 +1,9 @@
 // The word-search lookup dialog over the tiny sample's suppliers, through real keys and clicks.
-#include "connection/U_Datamodule_Library.h"
 #include "db/Dialect.h"
 #include "db/Query.h"
 #include "frame/Application.h"
 #include "lookup/C_PesquisaGlobal5.h"
-#include "support/ModalAnswer.h"
+#include "support/LookupFixture.h"
 #include "support/Paths.h"
 #include "support/TestBackend.h"
 #include "ui/QueryModel.h"
@@ -40,16 +39,11 @@ const QString kAwkwardNames =
                    "select 'a -- b; c /* d */', 6 from dual union all\n"
                    "select 'fim;', 7 from dual");
 
-QString code(const QVariant& value) {
-    return value.isNull() ? QStringLiteral("Null") : QString::number(value.toLongLong());
-}
+using test::code;
 
 // The codes in the grid's rows, top down.
 QStringList codes(TF_PesquisaGlobal5* d, int column) {
-    QStringList values;
-    for (int r = 0; r < d->DataSource1->rowCount(); ++r)
-        values << code(d->DataSource1->index(r, column).data(Qt::UserRole));
-    return values;
+    return test::codes(d->DataSource1, column);
 }
 
 // The filter line a search writes, whatever the typed value.
@@ -62,36 +56,17 @@ QString filter(const QString& expression, const QString& comparison) {
 class TestLookupWordSearch : public QObject {
     Q_OBJECT
     std::unique_ptr<test::ScratchDatabase> scratch;
-    std::unique_ptr<TApplication> app;
-    TDataModule_Library* dm = nullptr;
+    std::unique_ptr<test::LookupFixture> fixture;
     TF_PesquisaGlobal5* dialog = nullptr;
-    QStringList errors;
 
     // Runs Open; `during` acts on the shown dialog once it is active and must end it (the
     // dialog is cancelled afterwards otherwise, and the test fails).
     QVariant open(const QString& sql, int resultField, int defaultField, int defaultOperator, pgStyle style,
                   const QString& orderField, const std::function<void(TF_PesquisaGlobal5*)>& during,
                   bool* shown = nullptr) {
-        bool leftOpen = false;
-        bool answered = false;
-        test::ModalAnswer answer([](QWidget* w) { return w->isActiveWindow(); },
-                                 [&](QWidget* w) {
-                                     answered = true;
-                                     auto* d = qobject_cast<TF_PesquisaGlobal5*>(w);
-                                     if (d && during)
-                                         during(d);
-                                     if (w->isVisible()) {
-                                         leftOpen = true;
-                                         static_cast<QDialog*>(w)->reject();
-                                     }
-                                 });
-        const QVariant result =
-            dialog->Open(sql, resultField, defaultField, defaultOperator, style, orderField);
-        if (shown)
-            *shown = answered;
-        if (leftOpen)
-            QTest::qFail("the dialog was left open", __FILE__, __LINE__);
-        return result;
+        return test::answerLookup<TF_PesquisaGlobal5>(
+            [&] { return dialog->Open(sql, resultField, defaultField, defaultOperator, style, orderField); },
+            during, shown);
     }
 
     // Chooses column, operator and case, types the value and clicks Localizar.
@@ -123,33 +98,19 @@ private slots:
     void initTestCase() {
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
         FIN081_SCRATCH_OR_SKIP(scratch);
-        const db::Login login = scratch->createSample();
-        app = std::make_unique<TApplication>();
-        app->setOnException([this](QObject*, const std::exception& e) { errors << errorText(e); });
-        dm = new TDataModule_Library(app.get());
-        dm->Database1.attach(scratch->openHostConnection(login));
-        dialog = app->createForm<TF_PesquisaGlobal5>();
+        fixture = std::make_unique<test::LookupFixture>(*scratch);
+        dialog = fixture->app().createForm<TF_PesquisaGlobal5>();
         F_PesquisaGlobal5 = dialog;
     }
 
     void cleanupTestCase() {
         F_PesquisaGlobal5 = nullptr; // cleared before its object goes, as the library does
-        app.reset();
+        fixture.reset();
         scratch.reset();
     }
 
-    void init() {
-        errors.clear();
-        dialog->RadioMaiuscula->setChecked(true);
-        dialog->Word_Search->clear();
-    }
-
-    void cleanup() {
-        QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
-        QVERIFY(!dialog->isVisible());
-        QVERIFY(!dialog->Query.isActive()); // closed between calls
-        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
-    }
+    void init() { fixture->beforeWordSearch(dialog); }
+    void cleanup() { fixture->afterWordSearch(dialog); }
 
     void looksAsDesigned() {
         QCOMPARE(dialog->objectName(), QString("F_PesquisaGlobal5"));
@@ -264,7 +225,7 @@ private slots:
         QTest::newRow("=, a number") << "Código" << 4 << "I"
                                      << "103" << filter("\"Código\"", "=") << QStringList{"103"};
         // A number where text is wanted: converted as the host's server does.
-        const QString number = dm->Database1.connection().dialect().textOf("\"Código\"");
+        const QString number = fixture->database().connection().dialect().textOf("\"Código\"");
         QTest::newRow("a number, =, Maiúsculas")
             << "Código" << 4 << "M"
             << "103" << filter("Upper(" + number + ")", "=") << QStringList{"103"};
@@ -397,7 +358,7 @@ private slots:
         else
             QCOMPARE(rows, found);
         // The query still reads what it read: nothing the value held was run.
-        db::Query check(dm->Database1);
+        db::Query check(fixture->database());
         check.setText("select count(*) n from dual");
         check.open();
         QCOMPARE(check.field(0).asInteger(), 1);
@@ -789,9 +750,9 @@ private slots:
             QString("alter table kaldo_mat.fornecedor rename column cidade_antiga to %1").arg(column));
         QVERIFY(r.isNull());
         QVERIFY(!shown);
-        QCOMPARE(errors.size(), 1);
-        QVERIFY2(errors[0].contains("cidade", Qt::CaseInsensitive), qPrintable(errors[0]));
-        errors.clear();
+        QCOMPARE(fixture->errors.size(), 1);
+        QVERIFY2(fixture->errors[0].contains("cidade", Qt::CaseInsensitive), qPrintable(fixture->errors[0]));
+        fixture->errors.clear();
 
         QStringList log;
         const QVariant again = open(kSuppliers, 2, 1, 1, pgWordSearch, "Código", [&](TF_PesquisaGlobal5* d) {
@@ -801,7 +762,7 @@ private slots:
             d->Word_Search->setText("coop");
             d->B_Localiza->click();
             log << QString("failed search: %1 errors, open %2, rows %3, visible %4, cursor %5")
-                       .arg(errors.size())
+                       .arg(fixture->errors.size())
                        .arg(d->Query.isActive())
                        .arg(d->DataSource1->rowCount())
                        .arg(d->isVisible())
@@ -816,8 +777,8 @@ private slots:
         QCOMPARE(log, QStringList({"rows 9", "failed search: 1 errors, open 0, rows 0, visible 1, cursor 1",
                                    "search again: rows 2"}));
         QCOMPARE(code(again), QString("102"));
-        QCOMPARE(errors.size(), 1);
-        errors.clear();
+        QCOMPARE(fixture->errors.size(), 1);
+        fixture->errors.clear();
     }
 
     // A ResultField outside the columns: an error after the dialog closed, no value.
@@ -825,8 +786,8 @@ private slots:
         const QVariant r =
             open(kSuppliers, 4, 1, 1, pgWordSearch, {}, [](TF_PesquisaGlobal5* d) { d->B_OK->click(); });
         QVERIFY(r.isNull());
-        QCOMPARE(errors.size(), 1);
-        errors.clear();
+        QCOMPARE(fixture->errors.size(), 1);
+        fixture->errors.clear();
         // Confirming on an empty result is no failure.
         const QVariant empty = open(kSuppliers + " where 1 = 0", 2, 1, 1, pgWordSearch, {},
                                     [](TF_PesquisaGlobal5* d) { d->B_OK->click(); });

@@ -1,9 +1,8 @@
 // The word-search lookup dialog's variant TF_PesquisaGlobal2 over the tiny sample's suppliers:
 // no initial ordering, ROWID shown, no automatic acceptance, its own operator order.
-#include "connection/U_Datamodule_Library.h"
 #include "frame/Application.h"
 #include "lookup/C_PesquisaGlobal2.h"
-#include "support/ModalAnswer.h"
+#include "support/LookupFixture.h"
 #include "support/Paths.h"
 #include "support/TestBackend.h"
 #include "ui/QueryModel.h"
@@ -27,15 +26,10 @@ const QString kSuppliers =
                    "       f.codigo_fornecedor \"Código\", f.cidade \"Cidade\"\n"
                    "  from kaldo_mat.fornecedor f");
 
-QString code(const QVariant& value) {
-    return value.isNull() ? QStringLiteral("Null") : QString::number(value.toLongLong());
-}
+using test::code;
 
 QStringList column(TF_PesquisaGlobal2* d, int c) {
-    QStringList values;
-    for (int r = 0; r < d->DataSource1->rowCount(); ++r)
-        values << code(d->DataSource1->index(r, c).data(Qt::UserRole));
-    return values;
+    return test::codes(d->DataSource1, c);
 }
 
 // Ascending by code, whatever order the rows came in.
@@ -49,60 +43,33 @@ QStringList sorted(QStringList codes) {
 class TestLookupWordSearch2 : public QObject {
     Q_OBJECT
     std::unique_ptr<test::ScratchDatabase> scratch;
-    std::unique_ptr<TApplication> app;
+    std::unique_ptr<test::LookupFixture> fixture;
     TF_PesquisaGlobal2* dialog = nullptr;
-    QStringList errors;
 
     // Runs Open; `during` acts on the shown dialog once it is active and must end it.
     QVariant open(const QString& sql, int resultField, int defaultField, int defaultOperator, pgStyle style,
                   const std::function<void(TF_PesquisaGlobal2*)>& during) {
-        bool leftOpen = false;
-        test::ModalAnswer answer([](QWidget* w) { return w->isActiveWindow(); },
-                                 [&](QWidget* w) {
-                                     if (auto* d = qobject_cast<TF_PesquisaGlobal2*>(w))
-                                         during(d);
-                                     if (w->isVisible()) {
-                                         leftOpen = true;
-                                         static_cast<QDialog*>(w)->reject();
-                                     }
-                                 });
-        const QVariant result = dialog->Open(sql, resultField, defaultField, defaultOperator, style);
-        if (leftOpen)
-            QTest::qFail("the dialog was left open", __FILE__, __LINE__);
-        return result;
+        return test::answerLookup<TF_PesquisaGlobal2>(
+            [&] { return dialog->Open(sql, resultField, defaultField, defaultOperator, style); }, during);
     }
 
 private slots:
     void initTestCase() {
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
         FIN081_SCRATCH_OR_SKIP(scratch);
-        const db::Login login = scratch->createSample();
-        app = std::make_unique<TApplication>();
-        app->setOnException([this](QObject*, const std::exception& e) { errors << errorText(e); });
-        auto* dm = new TDataModule_Library(app.get());
-        dm->Database1.attach(scratch->openHostConnection(login));
-        dialog = app->createForm<TF_PesquisaGlobal2>();
+        fixture = std::make_unique<test::LookupFixture>(*scratch);
+        dialog = fixture->app().createForm<TF_PesquisaGlobal2>();
         F_PesquisaGlobal2 = dialog;
     }
 
     void cleanupTestCase() {
         F_PesquisaGlobal2 = nullptr; // cleared before its object goes, as the library does
-        app.reset();
+        fixture.reset();
         scratch.reset();
     }
 
-    void init() {
-        errors.clear();
-        dialog->RadioMaiuscula->setChecked(true);
-        dialog->Word_Search->clear();
-    }
-
-    void cleanup() {
-        QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
-        QVERIFY(!dialog->isVisible());
-        QVERIFY(!dialog->Query.isActive());
-        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
-    }
+    void init() { fixture->beforeWordSearch(dialog); }
+    void cleanup() { fixture->afterWordSearch(dialog); }
 
     // Open: the skeleton without an ordering line; every column offered, ROWID too, counted
     // by the preselections; the operators in this dialog's order.

@@ -18,13 +18,14 @@ void QueryModel::setColumnTitle(int column, const QString& title) {
 void QueryModel::refresh() {
     const bool active = query_ && query_->isActive();
     if (active) {
+        query_->hasRows(kBatch);
         QStringList fields;
         for (int i = 0; i < query_->fieldCount(); ++i)
             fields << query_->field(i).name();
         if (fields != fields_) {
             beginResetModel();
             fields_ = fields;
-            rows_ = query_->recordCount();
+            rows_ = query_->fetchedCount();
             endResetModel();
             return;
         }
@@ -35,12 +36,33 @@ void QueryModel::refresh() {
         rows_ = 0;
         endRemoveRows();
     }
-    const int rows = active ? query_->recordCount() : 0;
+    const int rows = active ? query_->fetchedCount() : 0;
     if (rows > 0) {
         beginInsertRows({}, 0, rows - 1);
         rows_ = rows;
         endInsertRows();
     }
+}
+
+void QueryModel::showFetchedRows() {
+    const int rows = query_ && query_->isActive() ? query_->fetchedCount() : 0;
+    if (rows <= rows_)
+        return;
+    beginInsertRows({}, rows_, rows - 1);
+    rows_ = rows;
+    endInsertRows();
+}
+
+bool QueryModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && query_ && query_->isActive() &&
+           (query_->fetchedCount() > rows_ || !query_->isFetchedAll());
+}
+
+void QueryModel::fetchMore(const QModelIndex& parent) {
+    if (!canFetchMore(parent))
+        return;
+    query_->hasRows(rows_ + kBatch);
+    showFetchedRows();
 }
 
 int QueryModel::rowCount(const QModelIndex& parent) const {
@@ -52,7 +74,7 @@ int QueryModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant QueryModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || !query_ || !query_->isActive() || index.row() >= query_->recordCount() ||
+    if (!index.isValid() || !query_ || !query_->isActive() || index.row() >= query_->fetchedCount() ||
         index.column() >= query_->fieldCount())
         return {};
     if (role != Qt::DisplayRole && role != Qt::UserRole && role != Qt::TextAlignmentRole)

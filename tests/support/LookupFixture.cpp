@@ -1,0 +1,47 @@
+#include "support/LookupFixture.h"
+
+#include "connection/U_Datamodule_Library.h"
+#include "lookup/WordSearchForm.h"
+
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace fin081::test {
+
+LookupFixture::LookupFixture(ScratchDatabase& scratch) {
+    const db::Login login = scratch.createSample();
+    app_ = std::make_unique<TApplication>();
+    app_->setOnException([this](QObject*, const std::exception& e) { errors << errorText(e); });
+    auto* dm = new TDataModule_Library(app_.get());
+    dm->Database1.attach(scratch.openHostConnection(login));
+    database_ = &dm->Database1;
+}
+
+LookupFixture::~LookupFixture() = default;
+
+void LookupFixture::beforeWordSearch(lookup::TWordSearchForm* dialog) {
+    errors.clear();
+    dialog->RadioMaiuscula->setChecked(true);
+    dialog->Word_Search->clear();
+}
+
+void LookupFixture::afterWordSearch(lookup::TWordSearchForm* dialog) {
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
+    QVERIFY(!dialog->isVisible());
+    QVERIFY(!dialog->Query.isActive());
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+QString code(const QVariant& value) {
+    return value.isNull() ? QStringLiteral("Null") : QString::number(value.toLongLong());
+}
+
+QStringList codes(const QAbstractItemModel* model, int column) {
+    QStringList values;
+    for (int r = 0; r < model->rowCount(); ++r)
+        values << code(model->index(r, column).data(Qt::UserRole));
+    return values;
+}
+
+} // namespace fin081::test
