@@ -212,7 +212,13 @@ QString Query::renderedSql(QList<BoundValue>& values) const {
         values.append({p.type(), p.value()});
         return dialect.parameterMarker(p.type(), p.isNull());
     });
-    return dialect.translate(sql);
+    // A query opened again and again (once per title of a report) translates its text once.
+    if (sql != translatedFrom_ || &dialect != translatedFor_) {
+        translated_ = dialect.translate(sql);
+        translatedFrom_ = sql;
+        translatedFor_ = &dialect;
+    }
+    return translated_;
 }
 
 void Query::open() {

@@ -147,6 +147,10 @@ private:
     void reparse(const QStringList& lines);
     void requireActive(const char* what) const;
     QString renderedSql(QList<BoundValue>& values) const;
+    // The last text rendered and its translation for the dialect.
+    mutable QString translatedFrom_;
+    mutable QString translated_;
+    mutable const Dialect* translatedFor_ = nullptr;
     // Reads one more row into the cache; false at the end of the result.
     bool fetchRow() const;
 

@@ -117,9 +117,12 @@ FieldType typeFromValues(const std::deque<QVariantList>& rows, int column) {
 // takes its type from all its values, so such a result is read whole when it opens.
 class SqliteCursor final : public Cursor {
 public:
-    SqliteCursor(sqlite3* handle, sqlite3_stmt* stmt)
+    using Cache = SqliteConnection::StatementCache;
+
+    SqliteCursor(sqlite3* handle, sqlite3_stmt* stmt, const std::shared_ptr<Cache>& cache)
         : handle_(handle)
-        , stmt_(stmt) {
+        , stmt_(stmt)
+        , cache_(cache) {
         const int n = sqlite3_column_count(stmt_);
         bool undeclared = false;
         for (int i = 0; i < n; ++i) {
@@ -139,7 +142,7 @@ public:
         }
     }
 
-    ~SqliteCursor() override { sqlite3_finalize(stmt_); }
+    ~SqliteCursor() override { release(); }
 
     bool fetch(QVariantList& row) override {
         if (read_.empty() && !step(row))
@@ -170,15 +173,26 @@ private:
         std::optional<Error> error;
         if (rc != SQLITE_DONE)
             error = errorOf(handle_);
-        sqlite3_finalize(stmt_);
-        stmt_ = nullptr;
+        release();
         if (error)
             throw *error;
         return false;
     }
 
+    // Back to the connection's cache, reset; finalized when the connection has gone.
+    void release() {
+        if (!stmt_)
+            return;
+        if (const std::shared_ptr<Cache> cache = cache_.lock())
+            cache->give(stmt_);
+        else
+            sqlite3_finalize(stmt_);
+        stmt_ = nullptr;
+    }
+
     sqlite3* handle_;
     sqlite3_stmt* stmt_;
+    std::weak_ptr<Cache> cache_;
     std::deque<QVariantList> read_; // rows read ahead to type the undeclared columns
 };
 } // namespace
@@ -197,18 +211,66 @@ sqlite3* SqliteConnection::handleOf(const QSqlDatabase& db) {
     return h;
 }
 
-std::unique_ptr<Cursor> SqliteConnection::select(const QString& sql, const QList<BoundValue>& values) {
-    const QByteArray utf8 = sql.toUtf8();
+SqliteConnection::~SqliteConnection() = default;
+
+SqliteConnection::StatementCache::~StatementCache() {
+    for (const Entry& e : entries_)
+        if (!e.inUse)
+            sqlite3_finalize(e.stmt);
+}
+
+sqlite3_stmt* SqliteConnection::StatementCache::take(const QByteArray& sql) {
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        if (it->inUse || it->sql != sql)
+            continue;
+        Entry e = *it;
+        entries_.erase(it);
+        e.inUse = true;
+        entries_.push_back(e);
+        return e.stmt;
+    }
     StatementGuard g;
-    if (sqlite3_prepare_v2(handle_, utf8.constData(), static_cast<int>(utf8.size()), &g.stmt, nullptr) !=
+    if (sqlite3_prepare_v2(handle_, sql.constData(), static_cast<int>(sql.size()), &g.stmt, nullptr) !=
         SQLITE_OK)
         fail(handle_);
     if (!g.stmt)
         throw Error(QStringLiteral("Empty statement"));
-    qsizetype next = 0;
-    bindValues(handle_, g.stmt, values, next);
-    sqlite3_stmt* stmt = std::exchange(g.stmt, nullptr);
-    return std::make_unique<SqliteCursor>(handle_, stmt);
+    constexpr std::size_t kCapacity = 16;
+    for (auto it = entries_.begin(); entries_.size() >= kCapacity && it != entries_.end();) {
+        if (it->inUse) {
+            ++it;
+            continue;
+        }
+        sqlite3_finalize(it->stmt);
+        it = entries_.erase(it);
+    }
+    entries_.push_back({sql, g.stmt, true});
+    return std::exchange(g.stmt, nullptr);
+}
+
+void SqliteConnection::StatementCache::give(sqlite3_stmt* stmt) {
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    for (Entry& e : entries_)
+        if (e.stmt == stmt) {
+            e.inUse = false;
+            return;
+        }
+    sqlite3_finalize(stmt);
+}
+
+std::unique_ptr<Cursor> SqliteConnection::select(const QString& sql, const QList<BoundValue>& values) {
+    if (!statements_)
+        statements_ = std::make_shared<StatementCache>(handle_);
+    sqlite3_stmt* stmt = statements_->take(sql.toUtf8());
+    try {
+        qsizetype next = 0;
+        bindValues(handle_, stmt, values, next);
+    } catch (...) {
+        statements_->give(stmt);
+        throw;
+    }
+    return std::make_unique<SqliteCursor>(handle_, stmt, statements_);
 }
 
 void SqliteConnection::execute(const QString& sql, const QList<BoundValue>& values) {

@@ -9,6 +9,17 @@ namespace fin081::db {
 namespace {
 const QDate kEpoch(1899, 12, 30);
 
+// SQLite keeps a date as "yyyy-MM-dd": read without the general parser, which asks the
+// system's time zone each time.
+QDate parseIsoDate(const QString& text) {
+    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-')
+        return {};
+    bool y = false, m = false, d = false;
+    const QDate date(QStringView(text).left(4).toInt(&y), QStringView(text).mid(5, 2).toInt(&m),
+                     QStringView(text).mid(8, 2).toInt(&d));
+    return y && m && d ? date : QDate();
+}
+
 QDateTime parseDateTime(const QString& text) {
     for (const char* format : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz",
                                "yyyy-MM-dd HH:mm", "yyyy-MM-dd"}) {
@@ -65,7 +76,10 @@ QVariant toFieldValue(const QVariant& raw, FieldType type) {
             return raw;
         if (raw.typeId() == QMetaType::QDateTime)
             return raw.toDateTime().date();
-        QDateTime dt = parseDateTime(raw.toString());
+        const QString text = raw.toString();
+        if (const QDate date = parseIsoDate(text); date.isValid())
+            return date;
+        QDateTime dt = parseDateTime(text);
         return dt.isValid() ? QVariant(dt.date()) : QVariant();
     }
     case FieldType::DateTime: {
