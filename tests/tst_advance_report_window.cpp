@@ -55,6 +55,7 @@ public:
     QStringList lookupRows;    // the first column of its rows
     QString lookupSearchColumn;
     QString lookupOperator;
+    QString previewPicture; // where the next preview's picture goes, when set
 
 private:
     void answer() {
@@ -71,6 +72,8 @@ private:
             if (preview->ppViewer1->absolutePageNo() != 1 && !late)
                 return;
             log << "preview";
+            if (!previewPicture.isEmpty())
+                preview->grab().save(std::exchange(previewPicture, QString()));
             preview->close();
         } else if (auto* print = qobject_cast<QPrintDialog*>(w)) {
             log << "print dialog";
@@ -565,6 +568,9 @@ private slots:
         QTest::mouseClick(analytic ? w->cxRadioButton1 : w->cxRadioButton2, Qt::LeftButton);
         db::Query& query = analytic ? w->queries.Q_Relatorio : w->queries.Q_RelatorioSintetico;
         Answers answers;
+        answers.previewPicture =
+            test::besideTheProgram(QStringLiteral("advance-report-preview-%1-%2.png")
+                                       .arg(analytic ? "analytic" : "synthetic", test::backendName()));
         const auto run = [&](QRadioButton* order) {
             QTest::mouseClick(order, Qt::LeftButton);
             QTest::mouseClick(w->B_Visualiza, Qt::LeftButton);

@@ -110,7 +110,7 @@ QToolButton* lookupButton(QWidget* parent, const QString& name, QRect geometry) 
 template <class Choice> Choice* choice(QGroupBox* group, const QString& name, const QString& text, int left) {
     auto* c = new Choice(text, group);
     c->setObjectName(name);
-    c->setGeometry(left, 17, 95, 17);
+    c->setGeometry(left, 17, 120, 17);
     return c;
 }
 
