@@ -35,6 +35,8 @@ QVariant toDriverValue(const BoundValue& v) {
     return v.value.toString();
 }
 
+void bindAndRun(QSqlQuery& q, const QList<BoundValue>& values);
+
 // A query's rows are not read forward-only: the driver then takes the whole result at once
 // (PostgreSQL would otherwise stream it and drop what is unread when the connection runs
 // another statement), while our rows are still made as they are read.
@@ -53,16 +55,25 @@ void run(const Dialect& dialect, QSqlQuery& q, const QString& sql, const QList<B
     }
     if (!q.prepare(sql))
         fail(q);
-    for (const BoundValue& v : values)
-        q.addBindValue(toDriverValue(v));
+    bindAndRun(q, values);
+}
+
+void bindAndRun(QSqlQuery& q, const QList<BoundValue>& values) {
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, toDriverValue(values[i]));
     if (!q.exec())
         fail(q);
 }
 // The rows of a QSqlQuery, typed by the dialect.
 class QtSqlCursor final : public Cursor {
 public:
-    QtSqlCursor(const Dialect& dialect, QSqlQuery query)
-        : query_(std::move(query)) {
+    using Prepared = QtSqlConnection::PreparedQueries;
+
+    QtSqlCursor(const Dialect& dialect, QSqlQuery query, QString sql,
+                const std::shared_ptr<Prepared>& prepared)
+        : query_(std::move(query))
+        , sql_(std::move(sql))
+        , prepared_(prepared) {
         const QSqlRecord rec = query_.record();
         for (int i = 0; i < rec.count(); ++i)
             columns_.append({rec.field(i).name(), dialect.fieldType(rec.field(i))});
@@ -86,8 +97,16 @@ public:
         return true;
     }
 
+    ~QtSqlCursor() override {
+        query_.finish();
+        if (const std::shared_ptr<Prepared> prepared = prepared_.lock(); prepared && !sql_.isEmpty())
+            prepared->give(sql_, std::move(query_));
+    }
+
 private:
     QSqlQuery query_;
+    QString sql_; // empty: not to be kept
+    std::weak_ptr<Prepared> prepared_;
     bool done_ = false;
 };
 } // namespace
@@ -95,10 +114,36 @@ private:
 QtSqlConnection::QtSqlConnection(const Dialect& dialect, const QString& qtConnectionName)
     : Connection(dialect, qtConnectionName) {}
 
+QtSqlConnection::~QtSqlConnection() = default;
+
+std::optional<QSqlQuery> QtSqlConnection::PreparedQueries::take(const QString& sql) {
+    for (auto it = entries_.begin(); it != entries_.end(); ++it)
+        if (it->sql == sql) {
+            QSqlQuery q = std::move(it->query);
+            entries_.erase(it);
+            return q;
+        }
+    return std::nullopt;
+}
+
+void QtSqlConnection::PreparedQueries::give(const QString& sql, QSqlQuery query) {
+    constexpr std::size_t kCapacity = 16;
+    if (entries_.size() >= kCapacity)
+        entries_.erase(entries_.begin());
+    entries_.push_back({sql, std::move(query)});
+}
+
 std::unique_ptr<Cursor> QtSqlConnection::select(const QString& sql, const QList<BoundValue>& values) {
+    // Only statements with parameters are prepared; the others run as plain texts.
+    if (!values.isEmpty())
+        if (std::optional<QSqlQuery> kept = prepared_->take(sql)) {
+            bindAndRun(*kept, values);
+            return std::make_unique<QtSqlCursor>(dialect(), std::move(*kept), sql, prepared_);
+        }
     QSqlQuery q(QSqlDatabase::database(qtConnectionName(), false));
     run(dialect(), q, sql, values, false);
-    return std::make_unique<QtSqlCursor>(dialect(), std::move(q));
+    return std::make_unique<QtSqlCursor>(dialect(), std::move(q), values.isEmpty() ? QString() : sql,
+                                         prepared_);
 }
 
 void QtSqlConnection::execute(const QString& sql, const QList<BoundValue>& values) {

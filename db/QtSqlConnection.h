@@ -2,6 +2,11 @@
 
 #include "db/Connection.h"
 
+#include <QSqlQuery>
+#include <memory>
+#include <optional>
+#include <vector>
+
 namespace fin081::db {
 
 // Runs statements through QSqlQuery (PostgreSQL through QPSQL, Oracle through QOCI); the
@@ -9,9 +14,30 @@ namespace fin081::db {
 class QtSqlConnection final : public Connection {
 public:
     QtSqlConnection(const Dialect& dialect, const QString& qtConnectionName);
+    ~QtSqlConnection() override;
 
     std::unique_ptr<Cursor> select(const QString& sql, const QList<BoundValue>& values) override;
     void execute(const QString& sql, const QList<BoundValue>& values) override;
+
+    // Queries kept prepared for their text, as on the server: a report runs one text once per
+    // title, and preparing (planning) a long text costs far more than running it. A query in
+    // use by a cursor is not shared; it comes back when the cursor goes.
+    class PreparedQueries {
+    public:
+        // Prepared for sql, with no values bound; nullopt when none is kept.
+        std::optional<QSqlQuery> take(const QString& sql);
+        void give(const QString& sql, QSqlQuery query);
+
+    private:
+        struct Entry {
+            QString sql;
+            QSqlQuery query;
+        };
+        std::vector<Entry> entries_; // least recently used first
+    };
+
+private:
+    std::shared_ptr<PreparedQueries> prepared_ = std::make_shared<PreparedQueries>();
 };
 
 } // namespace fin081::db
