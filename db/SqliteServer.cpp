@@ -42,6 +42,13 @@ void attachSchemas(sqlite3* handle, const QString& main) {
             throw errorOf(handle);
     }
     sqlite3_busy_timeout(handle, 5000);
+    // A server keeps its pages in memory: every schema file gets a page cache of 16 MB (the
+    // default of 2 MB makes a report over the whole sample read its files again and again).
+    for (const QString& schema : schemaNames()) {
+        const QByteArray sql = QStringLiteral("PRAGMA %1.cache_size = -16384").arg(schema).toUtf8();
+        if (sqlite3_exec(handle, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw errorOf(handle);
+    }
 }
 
 void loadServerFunctions(sqlite3* handle, const QString& library) {
