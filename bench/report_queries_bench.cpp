@@ -1,7 +1,8 @@
 // Times the report's queries on a sample host database that `fin081 sample` created (the
 // installation settings, FIN081_SETTINGS, say where it is): Q_Relatorio and
 // Q_RelatorioSintetico over every company and the whole bench period, then Q_SubRelatorio for
-// every title of Q_Relatorio, as the analytic layout runs it. `--plan` prints the database's
+// every title of Q_Relatorio, as the analytic layout runs it. The main query runs twice: the
+// first run also fills the database's cache. `--plan` prints the database's
 // plan of the documents query for one title instead.
 #include "connection/U_Datamodule_Library.h"
 #include "db/Dialect.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -35,20 +37,25 @@ int readAll(db::Query& q) {
     return rows;
 }
 
+// The plan for the values bound now. PostgreSQL prepares no EXPLAIN, so there the values stand
+// in the text as literals (this tool's own, known values).
 void printPlan(db::Query& documents) {
     const bool sqlite = documents.dialect().driverName == QLatin1String("SQLITE");
+    QString text = documents.text();
+    for (const db::Param& p : documents.params()) {
+        QString literal;
+        if (p.type() == db::ParamType::Date)
+            literal = QStringLiteral("CAST('%1' AS DATE)").arg(p.value().toDate().toString(Qt::ISODate));
+        else if (p.type() == db::ParamType::String)
+            literal = u'\'' + p.value().toString() + u'\'';
+        else
+            literal = QString::number(p.value().toDouble(), 'f', 0);
+        text.replace(QRegularExpression(u':' + p.name() + QStringLiteral("\\b"),
+                                        QRegularExpression::CaseInsensitiveOption),
+                     literal);
+    }
     db::Query plan(db::kDataBaseAlias);
-    plan.setText((sqlite ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) +
-                 documents.text());
-    for (const db::Param& p : documents.params())
-        if (db::Param* target = plan.findParam(p.name()); target && p.isBound()) {
-            if (p.type() == db::ParamType::Date)
-                target->setDate(p.value().toDate());
-            else if (p.type() == db::ParamType::String)
-                target->setString(p.value().toString());
-            else
-                target->setFloat(p.value().toDouble());
-        }
+    plan.setText((sqlite ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) + text);
     plan.open();
     for (plan.first(); !plan.eof(); plan.next()) {
         QStringList cells;
@@ -94,8 +101,13 @@ int main(int argc, char* argv[]) {
             printPlan(queries.Q_SubRelatorio);
             return 0;
         }
+        // The first run reads the files into the server's cache; a server in use has them there.
         QElapsedTimer t;
         t.start();
+        readAll(main);
+        const double coldSeconds = secondsOf(t);
+        main.close();
+        t.restart();
         const int titles = readAll(main);
         const double mainSeconds = secondsOf(t);
 
@@ -124,7 +136,8 @@ int main(int argc, char* argv[]) {
         const double syntheticSeconds = secondsOf(t);
 
         std::printf("backend %s\n", qPrintable(dialect->driverName));
-        std::printf("Q_Relatorio           %6d rows  %8.3f s\n", titles, mainSeconds);
+        std::printf("Q_Relatorio           %6d rows  %8.3f s  (first run %.3f s)\n", titles, mainSeconds,
+                    coldSeconds);
         std::printf("Q_RelatorioSintetico  %6d rows  %8.3f s\n", suppliers, syntheticSeconds);
         std::printf(
             "Q_SubRelatorio        %6d rows  median %.3f ms  p99 %.3f ms  max %.3f ms  (%d titles, %.2f s)\n",
