@@ -3,9 +3,11 @@
 // Q_RelatorioSintetico over every company and the whole bench period, then Q_SubRelatorio for
 // every title of Q_Relatorio, as the analytic layout runs it. The main query runs twice: the
 // first run also fills the database's cache. `--plan` prints the database's
-// plan of the documents query for one title instead.
+// plan of the documents query for one title instead; `--sql FILE` times a text of one's own
+// with the same parameters; `--text` prints the main query's text.
 #include "connection/U_Datamodule_Library.h"
 #include "db/Dialect.h"
+#include "db/Error.h"
 #include "db/Query.h"
 #include "db/ServerConnection.h"
 #include "db/SessionSetup.h"
@@ -15,6 +17,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cstdio>
@@ -95,6 +98,35 @@ int main(int argc, char* argv[]) {
         p.compensated = true;
 
         db::Query& main = queries.bind(p);
+        if (const qsizetype at = qapp.arguments().indexOf(QStringLiteral("--sql")); at > 0) {
+            // A text of one's own with the report's parameters, to time a piece of a query.
+            QFile file(qapp.arguments().value(at + 1));
+            if (!file.open(QIODevice::ReadOnly))
+                throw Error(QStringLiteral("Cannot read %1").arg(file.fileName()));
+            db::Query piece(db::kDataBaseAlias);
+            piece.setText(QString::fromUtf8(file.readAll()));
+            for (db::Param& target : piece.params())
+                if (const db::Param* source = main.findParam(target.name())) {
+                    if (source->type() == db::ParamType::Date)
+                        target.setDate(source->value().toDate());
+                    else if (source->type() == db::ParamType::String)
+                        target.setString(source->value().toString());
+                    else
+                        target.setFloat(source->value().toDouble());
+                }
+            for (int run = 0; run < 2; ++run) {
+                QElapsedTimer t;
+                t.start();
+                const int rows = readAll(piece);
+                std::printf("%d rows  %.3f s\n", rows, secondsOf(t));
+                piece.close();
+            }
+            return 0;
+        }
+        if (qapp.arguments().contains(QStringLiteral("--text"))) {
+            std::printf("%s\n", qPrintable(main.text()));
+            return 0;
+        }
         if (planOnly) {
             main.open();
             queries.bindDocuments(main.field(QStringLiteral("CHAVE")).asFloat());
