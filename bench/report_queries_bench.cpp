@@ -3,7 +3,8 @@
 // Q_RelatorioSintetico over every company and the whole bench period, then Q_SubRelatorio for
 // every title of Q_Relatorio, as the analytic layout runs it. The main query runs twice: the
 // first run also fills the database's cache. `--plan` prints the database's
-// plan of the documents query for one title instead; `--sql FILE` times a text of one's own
+// plan of the documents query for one title instead (`--plan main`, `--plan synthetic`: of the
+// main queries); `--sql FILE` times a text of one's own
 // with the same parameters; `--text` prints the main query's text.
 #include "connection/U_Datamodule_Library.h"
 #include "db/Dialect.h"
@@ -128,9 +129,22 @@ int main(int argc, char* argv[]) {
             return 0;
         }
         if (planOnly) {
-            main.open();
-            queries.bindDocuments(main.field(QStringLiteral("CHAVE")).asFloat());
-            printPlan(queries.Q_SubRelatorio);
+            const QString which =
+                qapp.arguments().value(qapp.arguments().indexOf(QStringLiteral("--plan")) + 1);
+            if (which == u"main") {
+                printPlan(main);
+            } else if (which == u"synthetic") {
+                ReportParameters synthetic = p;
+                synthetic.form = ReportForm::Synthetic;
+                db::Query& q = queries.bind(synthetic);
+                q.open(); // its text is valid once the ordering is applied
+                q.close();
+                printPlan(q);
+            } else {
+                main.open();
+                queries.bindDocuments(main.field(QStringLiteral("CHAVE")).asFloat());
+                printPlan(queries.Q_SubRelatorio);
+            }
             return 0;
         }
         // The first run reads the files into the server's cache; a server in use has them there.
