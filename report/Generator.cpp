@@ -193,7 +193,7 @@ void Generator::publishProgress() {
 
 void Generator::start() {
     Layout& layout = report_.layout();
-    layout.nameBands();
+    report_.checkBindings();
     if (const auto& event = report_.beforePrint())
         event();
     printed_ = report_.printDateTime().isValid() ? report_.printDateTime() : QDateTime::currentDateTime();
@@ -220,6 +220,7 @@ void Generator::compile() {
     calcByName_.clear();
     mainCalcs_.clear();
     variables_.clear();
+    variableNames_.clear();
 
     auto make = [&](Band& band) {
         auto compiled = std::make_unique<CompiledBand>();
@@ -302,8 +303,10 @@ void Generator::compileBand(CompiledBand& compiled, Band& band, Pipeline* pipeli
             else
                 childCalcs_.push_back(c.calc);
         }
-        if (element.kind == ElementKind::Variable)
+        if (element.kind == ElementKind::Variable) {
             c.compute = report_.compute(element.name);
+            variableNames_.insert(element.name.toUpper());
+        }
         if (element.kind == ElementKind::ChildReport) {
             if (!element.child)
                 throw Error::report(
@@ -628,7 +631,7 @@ void Generator::buildText(const CompiledElement& c, const QString& text, Page& o
             x = left + e.width - width;
         else if (e.alignment == Alignment::Center)
             x = left + (e.width - width) / 2;
-        if (width > e.width + kEps) {
+        if (width > e.width + kEps && !e.autoSize) {
             clipLeft = float(left);
             clipRight = float(left + e.width);
         }
@@ -834,7 +837,12 @@ QVariant Generator::named(const QString& name, Pipeline* pipeline) const {
         if (field >= 0)
             return pipeline->value(field);
     }
-    return {};
+    if (variableNames_.contains(key))
+        return {}; // a variable not computed yet
+    throw Error::report(
+        QStringLiteral(
+            "A computed value reads \"%1\", which is no calculation, variable or field of its band.")
+            .arg(name));
 }
 
 } // namespace fin081::report
