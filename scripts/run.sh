@@ -29,7 +29,7 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec "$build/fin081" "${args[@]}"
 fi
 "$build/fin081" "${args[@]}"
-year=(--db "sqlite:$data" --company 0 --from 2024-01-01 --to 2024-12-31 --base 2024-12-31 --advances both)
+year=(--db "sqlite:$data" --from 2024-01-01 --to 2024-12-31 --base 2024-12-31 --advances both)
 for form in analitico sintetico; do
   "$build/fin081" report --form "$form" "${year[@]}" --pdf "$PWD/fin081-$form.pdf" --png "$PWD/fin081-$form.png"
   echo "The $form report of 2024: $PWD/fin081-$form.pdf (first page: $PWD/fin081-$form.png)"
