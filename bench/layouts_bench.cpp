@@ -116,6 +116,13 @@ int main(int argc, char* argv[]) {
         const double totalSeconds = secondsOf(t);
         const int pages = generator.pageCount();
         const long grown = peakKb() - before;
+        // The PDF painting alone, from the pages the run cached (the analytic layout caches).
+        double paintSeconds = -1;
+        if (generator.report().output().cachePages) {
+            t.restart();
+            report::writePdf(generator, dir.filePath(QStringLiteral("again.pdf")));
+            paintSeconds = secondsOf(t);
+        }
         queriesAlone();
 
         std::printf("backend %s, %s form\n", qPrintable(dialect->driverName),
@@ -124,6 +131,10 @@ int main(int argc, char* argv[]) {
                     rows, mainSeconds, documents);
         std::printf("layout to PDF        %8.2f s  %d pages, %.2f × the queries alone (queries %.0f %%)\n",
                     totalSeconds, pages, totalSeconds / querySeconds, 100 * querySeconds / totalSeconds);
+        if (paintSeconds >= 0)
+            std::printf(
+                "  of which PDF paint %8.2f s  (%.2f ms a page; generation besides the queries %.2f s)\n",
+                paintSeconds, 1000 * paintSeconds / pages, totalSeconds - paintSeconds - querySeconds);
         std::printf("first page shown     %8.2f s  (%.2f s after the main query's time alone)%s\n",
                     firstSeconds, firstSeconds - mainSeconds, first.isNull() ? " NO PAGE" : "");
         std::printf("peak memory added    %8ld KB  (%.1f KB a page)\n", grown,

@@ -89,7 +89,6 @@ struct Generator::Snapshot {
     Page::Mark mark;
     double y = 0;
     double floor = 0;
-    std::vector<Calc> calcs;
 };
 
 class Generator::BandValues : public Values {
@@ -170,8 +169,6 @@ bool Generator::step() {
             start();
         else
             processRow();
-    } catch (const Restart&) {
-        // A group moved to a new page; the next step prints it again there.
     } catch (...) {
         failed_ = true;
         throw;
@@ -393,7 +390,6 @@ void Generator::processRow() {
         snapshot.mark = current_->mark();
         snapshot.y = y_;
         snapshot.floor = floor_;
-        snapshot.calcs = calcs_;
         open_.push_back(std::move(snapshot));
         printBand(*groupHeaders_[size_t(level)]);
     }
@@ -709,6 +705,10 @@ void Generator::placeBlock(Page& block, double advance, double extent) {
     }
 }
 
+// A group that keeps together and no longer fits moves to a new page as drawn: what it drew
+// is taken off this page and put at the top of the next, so its bands, their events and its
+// calculations do not run again (a title's documents are read and counted once). Only a page
+// number drawn in a body band would keep the old page's.
 void Generator::keepTogetherOrBreak() {
     const auto& groups = report_.layout().groups;
     for (size_t level = 0; level < open_.size(); ++level) {
@@ -719,19 +719,39 @@ void Generator::keepTogetherOrBreak() {
         while (target > 0 && open_[target - 1].row == open_[level].row &&
                open_[target - 1].page == open_[level].page)
             --target;
-        const Snapshot& s = open_[target];
-        if (s.y <= bodyTop_ + kEps)
+        const Snapshot start = open_[target];
+        if (start.y <= bodyTop_ + kEps)
             continue; // it already starts a page: moving it gains nothing
-        current_->truncate(s.mark);
-        y_ = s.y;
-        floor_ = s.floor;
-        calcs_ = s.calcs;
-        row_ = s.row;
-        headerLevel_ = s.level;
-        open_.resize(target);
+        const double oldY = y_, oldFloor = floor_;
+        Page drawn(0, 0, 0);
+        drawn.appendSince(*current_, start.mark, 0);
+        current_->truncate(start.mark);
         finishPage();
+        // The new page's header shows the group's first row, as if the group had started there.
+        if (main_)
+            main_->moveTo(start.row);
         newPage();
-        throw Restart{};
+        if (main_)
+            main_->moveTo(row_);
+        const Page::Mark base = current_->mark();
+        const double dy = y_ - start.y;
+        current_->appendSince(drawn, Page::Mark{}, dy);
+        for (size_t i = target; i < open_.size(); ++i) {
+            Snapshot& s = open_[i];
+            const Page::Mark& m = s.mark;
+            const Page::Mark& from = start.mark;
+            s.mark = Page::Mark{
+                base.order + (m.order - from.order),          base.texts + (m.texts - from.texts),
+                base.lines + (m.lines - from.lines),          base.boxes + (m.boxes - from.boxes),
+                base.images + (m.images - from.images),       base.checks + (m.checks - from.checks),
+                base.pictures + (m.pictures - from.pictures), base.chars + (m.chars - from.chars)};
+            s.page = current_->number();
+            s.y += dy;
+            s.floor += dy;
+        }
+        y_ = oldY + dy;
+        floor_ = oldFloor + dy;
+        return;
     }
     finishPage();
     newPage();

@@ -70,7 +70,6 @@ private:
     struct Calc;
     struct Snapshot;
     class BandValues;
-    struct Restart {};
 
     enum class Phase { NotStarted, Start, Rows, Summary, Done };
 

@@ -213,8 +213,14 @@ private slots:
         layout.groups = {group};
         Report report(layout);
         report.setPipeline("movimento", *movements);
+        // A moved group is moved as drawn: its bands' events do not run again.
+        int details = 0, headersPrinted = 0;
+        report.setBandBeforePrint("detail", [&] { ++details; });
+        report.setBandBeforePrint("grupo.header", [&] { ++headersPrinted; });
         Generator generator(report);
         const QString pdf = writePdfOf(generator, keep ? "keep" : "flow");
+        QCOMPARE(details, 180);
+        QCOMPARE(headersPrinted, 3);
 
         // Every item exactly once, in order (nothing printed twice when a group moved).
         QStringList items = allTexts(generator).filter(QRegularExpression("^Item\\d+$"));
