@@ -24,6 +24,7 @@
 #include <QWidget>
 #include <cstdio>
 #include <dlfcn.h>
+#include <limits>
 
 namespace fin081::host {
 
@@ -297,10 +298,20 @@ int runReport(const RunOptions& options) {
 
 int runUnattendedReport(const ReportOptions& options) {
     const HostSession session(options.database, QStringLiteral("1"), options.sessionCompany);
-    lifecycle::runUnattendedReport(kHostConnection, options.choices, [](int done, int all) {
-        // Every 200 titles and at the end of a long run, so that it shows it is moving.
-        if (all >= 200 && (done % 200 == 0 || done == all))
-            std::fprintf(stderr, "Documents: %d of %d titles\n", done, all);
+    // Every 200 titles or rows and at the end of a long run, so that it shows it is moving.
+    int next = 0;
+    int total = -1;
+    lifecycle::runUnattendedReport(kHostConnection, options.choices, [&](int done, int all) {
+        if (all != total) { // the documents of the CSV, then the layout's pages
+            total = all;
+            next = 200;
+        }
+        constexpr int kDone = std::numeric_limits<int>::max();
+        const bool end = done == all;
+        if (all < 200 || next == kDone || (done < next && !end))
+            return;
+        next = end ? kDone : done / 200 * 200 + 200;
+        std::fprintf(stderr, "%d of %d rows\n", done, all);
     });
     return 0;
 }

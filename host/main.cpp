@@ -59,8 +59,8 @@ int main(int argc, char* argv[]) {
         "  fin081 sample [--scale tiny|demo|bench] [--db URL] [--replace]\n"
         "                                                       create the sample host database\n"
         "  fin081 [run] [options]                               open the report through the plug-in\n"
-        "  fin081 report [report options] --csv FILE [--documents-csv FILE]\n"
-        "                                                       write the report's rows unattended"));
+        "  fin081 report [report options] [--csv FILE [--documents-csv FILE]] [--pdf FILE] [--png FILE]\n"
+        "                                                       write the report unattended"));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("command"),
                                  QStringLiteral("sample, report or run (default)"));
@@ -111,8 +111,15 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption documentsCsv(QStringLiteral("documents-csv"),
                                           QStringLiteral("report: every title's documents (analytic)"),
                                           QStringLiteral("file"));
-    parser.addOptions({db, scale, language, company, library, screenshot, replace, form, supplier, commitment,
-                       from, to, base, network, advances, order, csv, documentsCsv});
+    const QCommandLineOption pdf(QStringLiteral("pdf"),
+                                 QStringLiteral("report: the chosen form's layout as PDF"),
+                                 QStringLiteral("file"));
+    const QCommandLineOption png(QStringLiteral("png"),
+                                 QStringLiteral("report: the layout's first page as PNG"),
+                                 QStringLiteral("file"));
+    parser.addOptions({db,       scale,    language,   company,      library, screenshot, replace,
+                       form,     supplier, commitment, from,         to,      base,       network,
+                       advances, order,    csv,        documentsCsv, pdf,     png});
     parser.process(app);
 
     const QString command = parser.positionalArguments().value(0, QStringLiteral("run"));
@@ -160,8 +167,13 @@ int main(int argc, char* argv[]) {
                                           {QStringLiteral("alphabetic"), Ordering::Alphabetic}});
             c.csv = parser.value(csv);
             c.documentsCsv = parser.value(documentsCsv);
-            if (c.csv.isEmpty())
-                throw UsageError{QStringLiteral("report: --csv FILE is required")};
+            c.pdf = parser.value(pdf);
+            c.png = parser.value(png);
+            if (c.csv.isEmpty() && c.pdf.isEmpty() && c.png.isEmpty())
+                throw UsageError{
+                    QStringLiteral("report: choose an output: --csv FILE, --pdf FILE or --png FILE")};
+            if (!c.documentsCsv.isEmpty() && c.csv.isEmpty())
+                throw UsageError{QStringLiteral("--documents-csv: goes with --csv FILE")};
             if (!c.documentsCsv.isEmpty() && c.form != ReportForm::Analytic)
                 throw UsageError{
                     QStringLiteral("--documents-csv: the documents belong to the analytic form")};

@@ -95,6 +95,58 @@ void Page::append(const Page& source, double dy, double from, double to,
     }
 }
 
+void Page::appendSince(const Page& source, const Mark& mark, double dy) {
+    const float d = float(dy);
+    // The pictures past the mark keep their offsets; one drawn before it is added after them.
+    const size_t base = pictures_.size();
+    pictures_.insert(pictures_.end(), source.pictures_.begin() + qsizetype(mark.pictures),
+                     source.pictures_.end());
+    for (size_t i = mark.order; i < source.order_.size(); ++i) {
+        const size_t index = source.indexAt(i);
+        switch (source.kindAt(i)) {
+        case ItemKind::Text: {
+            const TextRun& run = source.texts_[index];
+            addText(run.x, run.baseline + d, run.width, run.clipLeft, run.clipRight, source.text(run),
+                    run.font, run.color);
+            break;
+        }
+        case ItemKind::Line: {
+            LineItem line = source.lines_[index];
+            line.y1 += d;
+            line.y2 += d;
+            addLine(line);
+            break;
+        }
+        case ItemKind::Box: {
+            BoxItem box = source.boxes_[index];
+            box.y += d;
+            addBox(box);
+            break;
+        }
+        case ItemKind::Image: {
+            ImageItem image = source.images_[index];
+            image.y += d;
+            image.clipY += d;
+            if (image.picture >= mark.pictures) {
+                image.picture = quint32(base + (image.picture - mark.pictures));
+            } else {
+                image.picture = quint32(pictures_.size());
+                pictures_.push_back(source.pictures_[source.images_[index].picture]);
+            }
+            push(ItemKind::Image, images_.size());
+            images_.push_back(image);
+            break;
+        }
+        case ItemKind::Check: {
+            CheckItem check = source.checks_[index];
+            check.y += d;
+            addCheck(check);
+            break;
+        }
+        }
+    }
+}
+
 Page::Mark Page::mark() const {
     return Mark{order_.size(),  texts_.size(),  lines_.size(),    boxes_.size(),
                 images_.size(), checks_.size(), pictures_.size(), chars_.size()};

@@ -104,6 +104,11 @@ public:
                 double to = std::numeric_limits<double>::infinity(),
                 const std::function<double(const TextRun&)>& textTop = {});
 
+    // Copies the items drawn after `mark`, in their order, moved down by dy: what a group that
+    // moves to a new page drew. Offsets past the mark are kept, so a mark taken after it on the
+    // source is the same distance past this page's mark taken before the copy.
+    void appendSince(const Page& source, const Mark& mark, double dy);
+
     // Releases spare capacity once the page is complete.
     void squeeze();
     // Bytes the page holds (pictures are shared with the layout and not counted).

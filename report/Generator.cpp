@@ -89,7 +89,6 @@ struct Generator::Snapshot {
     Page::Mark mark;
     double y = 0;
     double floor = 0;
-    std::vector<Calc> calcs;
 };
 
 class Generator::BandValues : public Values {
@@ -170,8 +169,6 @@ bool Generator::step() {
             start();
         else
             processRow();
-    } catch (const Restart&) {
-        // A group moved to a new page; the next step prints it again there.
     } catch (...) {
         failed_ = true;
         throw;
@@ -193,7 +190,7 @@ void Generator::publishProgress() {
 
 void Generator::start() {
     Layout& layout = report_.layout();
-    layout.nameBands();
+    report_.checkBindings();
     if (const auto& event = report_.beforePrint())
         event();
     printed_ = report_.printDateTime().isValid() ? report_.printDateTime() : QDateTime::currentDateTime();
@@ -220,6 +217,7 @@ void Generator::compile() {
     calcByName_.clear();
     mainCalcs_.clear();
     variables_.clear();
+    variableNames_.clear();
 
     auto make = [&](Band& band) {
         auto compiled = std::make_unique<CompiledBand>();
@@ -302,8 +300,10 @@ void Generator::compileBand(CompiledBand& compiled, Band& band, Pipeline* pipeli
             else
                 childCalcs_.push_back(c.calc);
         }
-        if (element.kind == ElementKind::Variable)
+        if (element.kind == ElementKind::Variable) {
             c.compute = report_.compute(element.name);
+            variableNames_.insert(element.name.toUpper());
+        }
         if (element.kind == ElementKind::ChildReport) {
             if (!element.child)
                 throw Error::report(
@@ -390,7 +390,6 @@ void Generator::processRow() {
         snapshot.mark = current_->mark();
         snapshot.y = y_;
         snapshot.floor = floor_;
-        snapshot.calcs = calcs_;
         open_.push_back(std::move(snapshot));
         printBand(*groupHeaders_[size_t(level)]);
     }
@@ -628,7 +627,7 @@ void Generator::buildText(const CompiledElement& c, const QString& text, Page& o
             x = left + e.width - width;
         else if (e.alignment == Alignment::Center)
             x = left + (e.width - width) / 2;
-        if (width > e.width + kEps) {
+        if (width > e.width + kEps && !e.autoSize) {
             clipLeft = float(left);
             clipRight = float(left + e.width);
         }
@@ -706,6 +705,10 @@ void Generator::placeBlock(Page& block, double advance, double extent) {
     }
 }
 
+// A group that keeps together and no longer fits moves to a new page as drawn: what it drew
+// is taken off this page and put at the top of the next, so its bands, their events and its
+// calculations do not run again (a title's documents are read and counted once). Only a page
+// number drawn in a body band would keep the old page's.
 void Generator::keepTogetherOrBreak() {
     const auto& groups = report_.layout().groups;
     for (size_t level = 0; level < open_.size(); ++level) {
@@ -716,19 +719,39 @@ void Generator::keepTogetherOrBreak() {
         while (target > 0 && open_[target - 1].row == open_[level].row &&
                open_[target - 1].page == open_[level].page)
             --target;
-        const Snapshot& s = open_[target];
-        if (s.y <= bodyTop_ + kEps)
+        const Snapshot start = open_[target];
+        if (start.y <= bodyTop_ + kEps)
             continue; // it already starts a page: moving it gains nothing
-        current_->truncate(s.mark);
-        y_ = s.y;
-        floor_ = s.floor;
-        calcs_ = s.calcs;
-        row_ = s.row;
-        headerLevel_ = s.level;
-        open_.resize(target);
+        const double oldY = y_, oldFloor = floor_;
+        Page drawn(0, 0, 0);
+        drawn.appendSince(*current_, start.mark, 0);
+        current_->truncate(start.mark);
         finishPage();
+        // The new page's header shows the group's first row, as if the group had started there.
+        if (main_)
+            main_->moveTo(start.row);
         newPage();
-        throw Restart{};
+        if (main_)
+            main_->moveTo(row_);
+        const Page::Mark base = current_->mark();
+        const double dy = y_ - start.y;
+        current_->appendSince(drawn, Page::Mark{}, dy);
+        for (size_t i = target; i < open_.size(); ++i) {
+            Snapshot& s = open_[i];
+            const Page::Mark& m = s.mark;
+            const Page::Mark& from = start.mark;
+            s.mark = Page::Mark{
+                base.order + (m.order - from.order),          base.texts + (m.texts - from.texts),
+                base.lines + (m.lines - from.lines),          base.boxes + (m.boxes - from.boxes),
+                base.images + (m.images - from.images),       base.checks + (m.checks - from.checks),
+                base.pictures + (m.pictures - from.pictures), base.chars + (m.chars - from.chars)};
+            s.page = current_->number();
+            s.y += dy;
+            s.floor += dy;
+        }
+        y_ = oldY + dy;
+        floor_ = oldFloor + dy;
+        return;
     }
     finishPage();
     newPage();
@@ -834,7 +857,12 @@ QVariant Generator::named(const QString& name, Pipeline* pipeline) const {
         if (field >= 0)
             return pipeline->value(field);
     }
-    return {};
+    if (variableNames_.contains(key))
+        return {}; // a variable not computed yet
+    throw Error::report(
+        QStringLiteral(
+            "A computed value reads \"%1\", which is no calculation, variable or field of its band.")
+            .arg(name));
 }
 
 } // namespace fin081::report

@@ -4,6 +4,7 @@
 #include "report/Report.h"
 #include "report/TextMetrics.h"
 
+#include <QSet>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -69,7 +70,6 @@ private:
     struct Calc;
     struct Snapshot;
     class BandValues;
-    struct Restart {};
 
     enum class Phase { NotStarted, Start, Rows, Summary, Done };
 
@@ -122,6 +122,7 @@ private:
     std::vector<int> childCalcs_;
     QHash<QString, int> calcByName_;
     mutable QHash<QString, QVariant> variables_;
+    QSet<QString> variableNames_;
     Pipeline* main_ = nullptr;
     int rowCount_ = 0;
     QDateTime printed_;

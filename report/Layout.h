@@ -105,6 +105,9 @@ struct Element {
     QString field;    // data text, memo, calculation
     QString format;   // display format mask
     bool blankWhenZero = false;
+    // The box follows its text, anchored where its alignment says (left edge, centre or
+    // right edge), so a text is never cut: page numbers wider than their box print whole.
+    bool autoSize = false;
 
     // Lines and boxes
     double lineWidth = 0.75; // points; a box's border too

@@ -254,7 +254,7 @@ private:
         r.allow({"type",          "name",       "left",     "top",    "width",    "height", "visible",
                  "font",          "color",      "align",    "text",   "pipeline", "field",  "format",
                  "blankWhenZero", "thickness",  "fill",     "border", "mode",     "source", "checked",
-                 "function",      "resetGroup", "variable", "bands"});
+                 "function",      "resetGroup", "variable", "bands",  "autoSize"});
         if (!r.has(QStringLiteral("type")))
             r.fail(QStringLiteral("type"), QStringLiteral("missing"));
         Element e;
@@ -292,6 +292,7 @@ private:
         e.field = r.string(QStringLiteral("field"));
         e.format = r.string(QStringLiteral("format"));
         e.blankWhenZero = r.boolean(QStringLiteral("blankWhenZero"), false);
+        e.autoSize = r.boolean(QStringLiteral("autoSize"), false);
         e.lineWidth = r.number(QStringLiteral("thickness"), e.lineWidth);
         e.fillColor = r.color(QStringLiteral("fill"), QColor());
         e.border = r.boolean(QStringLiteral("border"), true);

@@ -25,7 +25,8 @@ namespace fin081::report {
 //   "calc" | "variable" | "system" | "child", "name", "left", "top", "width" (a number or
 //   "full": the page between its margins), "height", "visible", "font": {"family", "size",
 //   "bold", "italic", "underline"} (over the default), "color", "align": "left" | "center" |
-//   "right", "text", "pipeline", "field", "format", "blankWhenZero", "thickness" (points),
+//   "right", "text", "pipeline", "field", "format", "blankWhenZero", "autoSize" (the box follows
+//   its text from its alignment side), "thickness" (points),
 //   "fill" (a colour), "border", "mode": "stretch" | "center", "source" (an image file),
 //   "checked", "function": "sum" | "max" | "count", "resetGroup", "variable": "pageNumber" |
 //   "printDate" | "printTime" | "printDateTime", and for "child": "pipeline" and

@@ -62,6 +62,22 @@ const Report::Event* Report::bandAfterPrint(const QString& band) const {
     return it == bandAfter_.constEnd() ? nullptr : &*it;
 }
 
+void Report::checkBindings() {
+    layout_.nameBands();
+    for (const QHash<QString, Event>* events : {&bandBefore_, &bandAfter_})
+        for (auto it = events->constBegin(); it != events->constEnd(); ++it)
+            if (!layout_.findBand(it.key()))
+                throw Error::report(
+                    QStringLiteral("The report \"%1\" binds an event to the unknown band \"%2\".")
+                        .arg(layout_.name, it.key()));
+    for (auto it = computes_.constBegin(); it != computes_.constEnd(); ++it) {
+        const Element* element = layout_.findElement(it.key());
+        if (!element || element->kind != ElementKind::Variable)
+            throw Error::report(QStringLiteral("The report \"%1\" computes the unknown variable \"%2\".")
+                                    .arg(layout_.name, it.key()));
+    }
+}
+
 void Report::setCompute(const QString& element, Compute compute) {
     computes_.insert(element.toUpper(), std::move(compute));
 }

@@ -76,6 +76,10 @@ public:
     void setPrintDateTime(const QDateTime& when) { printDateTime_ = when; }
     const QDateTime& printDateTime() const { return printDateTime_; }
 
+    // Throws a report Error when an event is bound to a band, or a computation to a variable,
+    // that the layout lacks: a misspelt name would otherwise never run. Checked at every start.
+    void checkBindings();
+
     // The fonts of the report's runs, measured once and shared by its generators.
     std::shared_ptr<TextMetrics> metrics();
 

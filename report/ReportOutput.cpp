@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -123,6 +124,17 @@ void writePdf(Generator& generator, const QString& fileName) {
             [&](QPagedPaintDevice& device, QPainter& painter) {
                 paintPages(generator, device, painter, 1, 0, 1, true);
             });
+}
+
+void writePageImage(Generator& generator, int number, const QString& fileName, double dotsPerMm) {
+    const QImage image = Renderer(generator).pageImage(number, dotsPerMm);
+    if (image.isNull())
+        throw Error::report(
+            QStringLiteral("The report has no page %1 to write to %2").arg(number).arg(fileName));
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
+        throw Error::report(
+            QStringLiteral("Cannot write the picture %1: %2").arg(fileName, file.errorString()));
 }
 
 void printPages(Generator& generator, QPrinter& printer, int fromPage, int toPage) {

@@ -21,6 +21,10 @@ void setUpPrinter(QPrinter& printer, const PageSetup& page);
 // Writes every page into a PDF file (fonts embedded). Throws a report Error when it cannot.
 void writePdf(Generator& generator, const QString& fileName);
 
+// Writes page `number` as a PNG picture at `dotsPerMm` (6: about 150 dpi), whole or not at
+// all. Throws a report Error when there is no such page or the file cannot be written.
+void writePageImage(Generator& generator, int number, const QString& fileName, double dotsPerMm = 6.0);
+
 // Prints pages fromPage..toPage (from 1; toPage 0: to the end) on a printer already chosen,
 // with its copy count when the printer does not make the copies itself.
 void printPages(Generator& generator, QPrinter& printer, int fromPage = 1, int toPage = 0);

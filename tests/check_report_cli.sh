@@ -22,6 +22,27 @@ head -1 "$work/main.csv" | grep -qx 'DESCRICAO_FORNECEDOR,QUEBRA_FORNECEDOR,RAZA
 [ "$(cut -d, -f9 "$work/default.csv" | sort -u | tr '\n' ' ')" = "1 CODIGO_EMPRESA " ] ||
   fail "default company: $(cut -d, -f9 "$work/default.csv" | sort -u)"
 
+# The layouts as PDF, alone or with the CSV: the analytic form's two pages, the synthetic one's.
+# shellcheck disable=SC2086
+"$host" report $quarter --advances both --company 0 --pdf "$work/a.pdf" --png "$work/a.png" 2>"$work/err" ||
+  fail "the analytic PDF was not written: $(cat "$work/err")"
+[ "$(pdfinfo "$work/a.pdf" | awk '/^Pages:/ {print $2}')" = 2 ] || fail "analytic pages"
+pdftotext "$work/a.pdf" - | grep -q "TOTAL" || fail "no grand total in the analytic PDF"
+[ -s "$work/a.png" ] || fail "no picture of the first page"
+# shellcheck disable=SC2086
+"$host" report $quarter --form sintetico --pdf "$work/s.pdf" --csv "$work/s.csv" 2>"$work/err" ||
+  fail "the synthetic PDF was not written: $(cat "$work/err")"
+pdftotext "$work/s.pdf" - | grep -q "100,00 %" || fail "no 100,00 % in the synthetic PDF"
+[ -s "$work/s.csv" ] || fail "no CSV beside the PDF"
+if "$host" report $quarter 2>"$work/err"; then fail "ran without an output"; fi
+grep -qF "choose an output" "$work/err" || fail "no output: said '$(cat "$work/err")'"
+
+echo keep >"$work/old.pdf"
+# shellcheck disable=SC2086
+if "$host" report $quarter --commitment 20 --pdf "$work/old.pdf" 2>"$work/err"; then fail "accepted a refused commitment"; fi
+[ "$(cat "$work/old.pdf")" = keep ] || fail "a refused run changed the PDF"
+[ -z "$(find "$work" -name '*.pdf.*')" ] || fail "a refused run left a temporary PDF"
+
 echo keep >"$work/old.csv"
 refuse() {
   message=$1; shift
@@ -42,4 +63,4 @@ refuse "is not a date" --base 2024-02-30
 refuse "is not a code" --supplier -3
 refuse "is not one of" --advances some
 refuse "belong to the analytic form" --form sintetico
-echo "ok: the unattended report writes whole files and refuses as the window does"
+echo "ok: the unattended report writes whole files (CSV, PDF) and refuses as the window does"

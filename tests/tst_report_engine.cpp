@@ -213,8 +213,14 @@ private slots:
         layout.groups = {group};
         Report report(layout);
         report.setPipeline("movimento", *movements);
+        // A moved group is moved as drawn: its bands' events do not run again.
+        int details = 0, headersPrinted = 0;
+        report.setBandBeforePrint("detail", [&] { ++details; });
+        report.setBandBeforePrint("grupo.header", [&] { ++headersPrinted; });
         Generator generator(report);
         const QString pdf = writePdfOf(generator, keep ? "keep" : "flow");
+        QCOMPARE(details, 180);
+        QCOMPARE(headersPrinted, 3);
 
         // Every item exactly once, in order (nothing printed twice when a group moved).
         QStringList items = allTexts(generator).filter(QRegularExpression("^Item\\d+$"));
@@ -788,6 +794,92 @@ private slots:
         } catch (const Error& e) {
             QCOMPARE(e.message(), message);
             QCOMPARE(e.kind(), Error::Kind::Report);
+        }
+    }
+
+    // A text that sizes to its content grows from its alignment side and is never cut; a box
+    // of fixed width cuts it at its edges.
+    void textSizedToContent_data() {
+        QTest::addColumn<Alignment>("alignment");
+        QTest::addColumn<bool>("autoSize");
+        QTest::addColumn<double>("anchor"); // mm from the page's edge: where the text is anchored
+        QTest::newRow("right, sized") << Alignment::Right << true << 10 + 50 + 2.0;
+        QTest::newRow("centre, sized") << Alignment::Center << true << 10 + 50 + 1.0;
+        QTest::newRow("centre, cut") << Alignment::Center << false << 10 + 50 + 1.0;
+    }
+
+    void textSizedToContent() {
+        QFETCH(Alignment, alignment);
+        QFETCH(bool, autoSize);
+        QFETCH(double, anchor);
+        auto movements = amounts();
+        Layout layout = listLayout("movimento");
+        Element number = label("12345", 50, 0, 2, alignment); // far wider than its 2 mm
+        number.autoSize = autoSize;
+        layout.pageFooter.elements = {number};
+        Report report(layout);
+        report.setPipeline("movimento", *movements);
+        Generator generator(report);
+        const auto page = generator.page(1);
+        QVERIFY(page);
+        const auto runs = page->texts();
+        const auto it = std::find_if(runs.begin(), runs.end(), [&](const TextRun& r) {
+            return page->text(r) == QLatin1String("12345");
+        });
+        QVERIFY(it != runs.end());
+        QVERIFY(it->width > 4); // five digits
+        const double end = alignment == Alignment::Right ? it->x + it->width : it->x + it->width / 2;
+        QVERIFY2(std::abs(end - anchor) < 0.01, qPrintable(QString::number(end)));
+        QCOMPARE(it->clipLeft != it->clipRight, !autoSize);
+    }
+
+    // Names an event, a computation or a computed value refers to must exist: a misspelt one
+    // stops the report at its start instead of never running.
+    void unknownNames_data() {
+        QTest::addColumn<QString>("band");
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("reads");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("band") << "detalhe"
+                              << ""
+                              << ""
+                              << "The report \"Teste\" binds an event to the unknown band \"DETALHE\".";
+        QTest::newRow("variable") << ""
+                                  << "saldo"
+                                  << ""
+                                  << "The report \"Teste\" computes the unknown variable \"SALDO\".";
+        QTest::newRow("value read")
+            << ""
+            << "resultado"
+            << "SOMA"
+            << "A computed value reads \"SOMA\", which is no calculation, variable or "
+               "field of its band.";
+    }
+
+    void unknownNames() {
+        QFETCH(QString, band);
+        QFETCH(QString, variable);
+        QFETCH(QString, reads);
+        QFETCH(QString, message);
+        auto movements = amounts();
+        Layout layout = listLayout("movimento");
+        Element total;
+        total.kind = ElementKind::Variable;
+        total.name = "resultado";
+        layout.summary.elements.push_back(total);
+        Report report(layout);
+        report.setPipeline("movimento", *movements);
+        report.setCompute("resultado", [](const Values& v) { return QVariant(v.number("total") * 2); });
+        if (!band.isEmpty())
+            report.setBandBeforePrint(band, [] {});
+        if (!variable.isEmpty())
+            report.setCompute(variable, [reads](const Values& v) { return v.value(reads); });
+        Generator generator(report);
+        try {
+            generator.generateAll();
+            QFAIL("no error");
+        } catch (const Error& e) {
+            QCOMPARE(e.message(), message);
         }
     }
 

@@ -5,11 +5,9 @@
 #include "db/Error.h"
 #include "frame/Application.h"
 #include "lookup/C_PesquisaGlobal5.h"
-#include "report/LayoutLoader.h"
 #include "report/Report.h"
 #include "report/ReportOutput.h"
 #include "reports/advance_tracking/ReportQueries.h"
-#include "resources/Resources.h"
 #include "ui/FormLook.h"
 #include "ui/Glyphs.h"
 #include "ui/MessageDialogs.h"
@@ -132,12 +130,6 @@ QString codeText(const QVariant& code) {
     return locale.toString(value, 'f', QLocale::FloatingPointShortest);
 }
 
-std::unique_ptr<report::Report> loadReport(const QString& file, const QString& pipeline, db::Query& query) {
-    auto layout = std::make_unique<report::Report>(report::LayoutLoader::load(file));
-    layout->setPipeline(pipeline, query);
-    return layout;
-}
-
 } // namespace
 
 TF_RelAcompanhamentoAdiantFornec::TF_RelAcompanhamentoAdiantFornec(QWidget* owner)
@@ -158,12 +150,6 @@ TF_RelAcompanhamentoAdiantFornec::TF_RelAcompanhamentoAdiantFornec(QWidget* owne
                 if (index >= 0 && Q_Empresa.isActive())
                     Q_Empresa.moveTo(index);
             }));
-
-    initResources();
-    ppReport1 = loadReport(QStringLiteral(":/reports/acompanhamento_analitico.json"),
-                           QStringLiteral("ppDBPipeline1"), queries.Q_Relatorio);
-    ppReport2 = loadReport(QStringLiteral(":/reports/acompanhamento_sintetico.json"),
-                           QStringLiteral("ppDBPipeline2"), queries.Q_RelatorioSintetico);
 }
 
 TF_RelAcompanhamentoAdiantFornec::~TF_RelAcompanhamentoAdiantFornec() {
@@ -359,15 +345,7 @@ void TF_RelAcompanhamentoAdiantFornec::B_VisualizaClick(QObject* Sender) {
         ui::MessageDlg(refusal->message, ui::MsgDlgType::mtWarning, QMessageBox::Ok, this);
         Abort();
     }
-    const ReportParameters p = parameters();
-    const bool analytic = p.form == ReportForm::Analytic;
-    report::Report& layout = analytic ? *ppReport1 : *ppReport2;
-    // The query is left closed: the layout opens it, which applies the ordering.
-    queries.bind(p);
-    layout.element(analytic ? QStringLiteral("myCheckBox1") : QStringLiteral("myCheckBox3")).checked =
-        p.pending;
-    layout.element(analytic ? QStringLiteral("myCheckBox2") : QStringLiteral("myCheckBox4")).checked =
-        p.compensated;
+    report::Report& layout = layouts.prepare(parameters());
     if (Sender == B_Visualiza) {
         layout.output().deviceType = QStringLiteral("Screen");
         Preview(Sender, &layout);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Query.h"
+#include "reports/advance_tracking/AdvanceReportLayouts.h"
 #include "reports/advance_tracking/AdvanceReportQueries.h"
 #include "reports/advance_tracking/ReportParameters.h"
 #include "windows/C_Print_Form5.h"
@@ -72,10 +73,11 @@ public:
     ui::QueryModel* DS_Empresa = nullptr;
     // Q_Relatorio, Q_SubRelatorio and Q_RelatorioSintetico.
     advance_tracking::AdvanceReportQueries queries;
-    // The analytic layout over Q_Relatorio (ppDBPipeline1), the synthetic one over
-    // Q_RelatorioSintetico (ppDBPipeline2). Declared after the queries they read.
-    std::unique_ptr<report::Report> ppReport1;
-    std::unique_ptr<report::Report> ppReport2;
+    // The analytic and synthetic layouts with their events, shared with the unattended run.
+    // Declared after the queries they read.
+    advance_tracking::AdvanceReportLayouts layouts{queries};
+    report::Report* const ppReport1 = layouts.ppReport1.get();
+    report::Report* const ppReport2 = layouts.ppReport2.get();
 
 protected:
     void FormShow(QObject* Sender) override;

@@ -3,6 +3,9 @@
 #include "connection/SharedRoutines.h"
 #include "db/Error.h"
 #include "db/Query.h"
+#include "report/Generator.h"
+#include "report/ReportOutput.h"
+#include "reports/advance_tracking/AdvanceReportLayouts.h"
 #include "reports/advance_tracking/AdvanceReportQueries.h"
 #include "reports/advance_tracking/ReportCsv.h"
 #include "reports/advance_tracking/ReportQueries.h"
@@ -47,11 +50,22 @@ ReportParameters resolve(const UnattendedChoices& choices) {
 }
 
 void runUnattended(const UnattendedChoices& choices, const std::function<void(int, int)>& progress) {
-    if (choices.csv.isEmpty())
+    if (choices.csv.isEmpty() && choices.pdf.isEmpty() && choices.png.isEmpty())
         throw Error(QStringLiteral("No output file chosen"));
     const ReportParameters parameters = resolve(choices);
     AdvanceReportQueries queries;
-    exportReportCsv(queries, parameters, choices.csv, choices.documentsCsv, progress);
+    if (!choices.csv.isEmpty())
+        exportReportCsv(queries, parameters, choices.csv, choices.documentsCsv, progress);
+    if (choices.pdf.isEmpty() && choices.png.isEmpty())
+        return;
+    AdvanceReportLayouts layouts(queries);
+    report::Generator generator(layouts.prepare(parameters));
+    if (progress)
+        generator.setProgressHandler([&](const report::Progress& p) { progress(p.rows, p.rowCount); });
+    if (!choices.png.isEmpty())
+        report::writePageImage(generator, 1, choices.png);
+    if (!choices.pdf.isEmpty())
+        report::writePdf(generator, choices.pdf);
 }
 
 } // namespace fin081::advance_tracking

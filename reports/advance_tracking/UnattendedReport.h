@@ -22,6 +22,8 @@ struct UnattendedChoices {
     Ordering ordering = Ordering::Numeric;
     QString csv;          // the main query's rows
     QString documentsCsv; // the documents of every title (analytic form only)
+    QString pdf;          // the chosen form's layout, as the window prints it
+    QString png;          // its first page as a picture
 };
 
 // The parameters the window would bind, with its refusals as errors: a company the user may
@@ -29,8 +31,10 @@ struct UnattendedChoices {
 // Runs on Data_Base. Throws Error.
 ReportParameters resolve(const UnattendedChoices& choices);
 
-// Resolves the choices and writes the files; progress gets the titles done and their number
-// while the documents are read. Throws Error; no file is left behind then.
+// Resolves the choices and writes the files (at least one is chosen); progress gets the titles
+// done and their number while the documents are read for the CSV, the rows done and their
+// number as the layout's pages are made. Each file is written whole or not at all; throws
+// Error.
 void runUnattended(const UnattendedChoices& choices, const std::function<void(int, int)>& progress = {});
 
 } // namespace fin081::advance_tracking

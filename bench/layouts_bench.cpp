@@ -1,0 +1,148 @@
+// The report's layouts end to end on a sample host database that `fin081 sample` created (the
+// installation settings, FIN081_SETTINGS, say where it is), every company and the whole bench
+// period, pending and compensated advances: binding, the main query, the documents query per
+// title, generation and the PDF file, as the window's Imprime to a file and the unattended run
+// do it. One form per run (`analitico`, the default, or `sintetico`), so that the peak memory
+// is the form's own.
+//
+// It measures, in one process: the queries alone (the main query read whole, then, for the
+// analytic form, the documents of every title), then the layout: time to its first page painted
+// as the preview shows it, and to the whole PDF; pages, and the peak resident memory it added.
+#include "connection/U_Datamodule_Library.h"
+#include "db/Dialect.h"
+#include "db/Query.h"
+#include "db/ServerConnection.h"
+#include "db/SessionSetup.h"
+#include "frame/Application.h"
+#include "frame/InstallationSettings.h"
+#include "report/Generator.h"
+#include "report/Renderer.h"
+#include "report/ReportOutput.h"
+#include "reports/advance_tracking/AdvanceReportLayouts.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <sys/resource.h>
+
+using namespace fin081;
+using namespace fin081::advance_tracking;
+
+namespace {
+double secondsOf(const QElapsedTimer& t) {
+    return t.nsecsElapsed() / 1e9;
+}
+
+long peakKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+int readAll(db::Query& q) {
+    q.open();
+    int rows = 0;
+    for (q.first(); !q.eof(); q.next())
+        ++rows;
+    return rows;
+}
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication qapp(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    const bool synthetic = qapp.arguments().contains(QStringLiteral("sintetico"));
+    const InstallationSettings settings = InstallationSettings::load();
+    const db::Dialect* dialect = db::Dialect::forDriverName(settings.driverName);
+    if (!dialect) {
+        std::fprintf(stderr, "No sample configured in %s: run 'fin081 sample --scale bench' first\n",
+                     qPrintable(InstallationSettings::defaultPath()));
+        return 1;
+    }
+    try {
+        const QString connection = QStringLiteral("bench");
+        db::openServerConnection(
+            *dialect, connection,
+            {settings.serverName, settings.userName, settings.password, settings.serverFunctions});
+        TApplication app;
+        auto* dm = new TDataModule_Library(&app);
+        dm->Database1.attach(connection);
+        db::setUpSession(dm->Database1, settings.rolePassword, 1);
+
+        ReportParameters p;
+        p.from = QDate(2023, 1, 1);
+        p.to = QDate(2024, 12, 31);
+        p.base = QDate(2024, 12, 31);
+        p.pending = true;
+        p.compensated = true;
+        p.form = synthetic ? ReportForm::Synthetic : ReportForm::Analytic;
+
+        // The queries alone, as the layout runs them; before and after the layout, so that
+        // both see the database's caches alike, the faster run counting.
+        AdvanceReportQueries queries;
+        int rows = 0, documents = 0;
+        double mainSeconds = 1e9, querySeconds = 1e9;
+        const auto queriesAlone = [&] {
+            QElapsedTimer q;
+            q.start();
+            db::Query& main = queries.bind(p);
+            rows = readAll(main);
+            mainSeconds = std::min(mainSeconds, secondsOf(q));
+            documents = 0;
+            if (!synthetic)
+                for (main.first(); !main.eof(); main.next()) {
+                    db::Query& docs = queries.bindDocuments(main.field(QStringLiteral("CHAVE")).asFloat());
+                    documents += readAll(docs);
+                    docs.close();
+                }
+            querySeconds = std::min(querySeconds, secondsOf(q));
+            main.close();
+        };
+        queriesAlone();
+        QElapsedTimer t;
+
+        // The layout: first page as the preview paints it (96 dpi), then the whole PDF.
+        QTemporaryDir dir;
+        const long before = peakKb();
+        AdvanceReportLayouts layouts(queries);
+        t.restart();
+        report::Generator generator(layouts.prepare(p));
+        report::Renderer renderer(generator);
+        const QImage first = renderer.pageImage(1, 96 / 25.4);
+        const double firstSeconds = secondsOf(t);
+        report::writePdf(generator, dir.filePath(QStringLiteral("report.pdf")));
+        const double totalSeconds = secondsOf(t);
+        const int pages = generator.pageCount();
+        const long grown = peakKb() - before;
+        // The PDF painting alone, from the pages the run cached (the analytic layout caches).
+        double paintSeconds = -1;
+        if (generator.report().output().cachePages) {
+            t.restart();
+            report::writePdf(generator, dir.filePath(QStringLiteral("again.pdf")));
+            paintSeconds = secondsOf(t);
+        }
+        queriesAlone();
+
+        std::printf("backend %s, %s form\n", qPrintable(dialect->driverName),
+                    synthetic ? "synthetic" : "analytic");
+        std::printf("queries alone        %8.2f s  (main query %d rows %.2f s, %d documents)\n", querySeconds,
+                    rows, mainSeconds, documents);
+        std::printf("layout to PDF        %8.2f s  %d pages, %.2f × the queries alone (queries %.0f %%)\n",
+                    totalSeconds, pages, totalSeconds / querySeconds, 100 * querySeconds / totalSeconds);
+        if (paintSeconds >= 0)
+            std::printf(
+                "  of which PDF paint %8.2f s  (%.2f ms a page; generation besides the queries %.2f s)\n",
+                paintSeconds, 1000 * paintSeconds / pages, totalSeconds - paintSeconds - querySeconds);
+        std::printf("first page shown     %8.2f s  (%.2f s after the main query's time alone)%s\n",
+                    firstSeconds, firstSeconds - mainSeconds, first.isNull() ? " NO PAGE" : "");
+        std::printf("peak memory added    %8ld KB  (%.1f KB a page)\n", grown,
+                    pages ? double(grown) / pages : 0.0);
+        dm->Database1.close();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(errorText(e)));
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "report/Report.h"
+#include "reports/advance_tracking/AdvanceReportQueries.h"
+#include "reports/advance_tracking/ReportParameters.h"
+
+#include <memory>
+
+namespace fin081::advance_tracking {
+
+// The report's two layouts over the controller's queries, with their events: the analytic
+// one (ppReport1 over Q_Relatorio, each title's documents from Q_SubRelatorio) and the
+// synthetic one (ppReport2 over Q_RelatorioSintetico). Widget-free, so that the report window
+// and the unattended run print the very same layouts. Each layout fetches the company logo at
+// most once in the life of this object (the window's).
+class AdvanceReportLayouts {
+public:
+    explicit AdvanceReportLayouts(AdvanceReportQueries& queries);
+    ~AdvanceReportLayouts();
+    AdvanceReportLayouts(const AdvanceReportLayouts&) = delete;
+    AdvanceReportLayouts& operator=(const AdvanceReportLayouts&) = delete;
+
+    // Binds the chosen form's query, left closed (the layout opens it, which applies the
+    // ordering), and sets that layout's header check boxes. Returns the layout to print.
+    report::Report& prepare(const ReportParameters& parameters);
+
+    std::unique_ptr<report::Report> ppReport1;
+    std::unique_ptr<report::Report> ppReport2;
+
+private:
+    void ppReport1BeforePrint();
+    void ppReport2BeforePrint();
+    void ppDetailBand1BeforePrint();
+
+    AdvanceReportQueries& queries_;
+    ReportParameters parameters_;
+    report::Element* pending1_ = nullptr;     // myCheckBox1
+    report::Element* compensated1_ = nullptr; // myCheckBox2
+    // Set before the fetch: a failed fetch is not tried again.
+    bool logo1Fetched_ = false;
+    bool logo2Fetched_ = false;
+};
+
+} // namespace fin081::advance_tracking
