@@ -59,7 +59,7 @@ int main(int argc, char* argv[]) {
         "  fin081 sample [--scale tiny|demo|bench] [--db URL] [--replace]\n"
         "                                                       create the sample host database\n"
         "  fin081 [run] [options]                               open the report through the plug-in\n"
-        "  fin081 report [report options] --csv FILE [--documents-csv FILE]\n"
+        "  fin081 report [report options] [--csv FILE [--documents-csv FILE]] [--xlsx FILE]\n"
         "                                                       write the report's rows unattended"));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("command"),
@@ -111,8 +111,11 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption documentsCsv(QStringLiteral("documents-csv"),
                                           QStringLiteral("report: every title's documents (analytic)"),
                                           QStringLiteral("file"));
+    const QCommandLineOption xlsx(QStringLiteral("xlsx"),
+                                  QStringLiteral("report: the main query's rows as a spreadsheet"),
+                                  QStringLiteral("file"));
     parser.addOptions({db, scale, language, company, library, screenshot, replace, form, supplier, commitment,
-                       from, to, base, network, advances, order, csv, documentsCsv});
+                       from, to, base, network, advances, order, csv, documentsCsv, xlsx});
     parser.process(app);
 
     const QString command = parser.positionalArguments().value(0, QStringLiteral("run"));
@@ -160,8 +163,11 @@ int main(int argc, char* argv[]) {
                                           {QStringLiteral("alphabetic"), Ordering::Alphabetic}});
             c.csv = parser.value(csv);
             c.documentsCsv = parser.value(documentsCsv);
-            if (c.csv.isEmpty())
-                throw UsageError{QStringLiteral("report: --csv FILE is required")};
+            c.xlsx = parser.value(xlsx);
+            if (c.csv.isEmpty() && c.xlsx.isEmpty())
+                throw UsageError{QStringLiteral("report: choose an output: --csv FILE or --xlsx FILE")};
+            if (!c.documentsCsv.isEmpty() && c.csv.isEmpty())
+                throw UsageError{QStringLiteral("--documents-csv: goes with --csv FILE")};
             if (!c.documentsCsv.isEmpty() && c.form != ReportForm::Analytic)
                 throw UsageError{
                     QStringLiteral("--documents-csv: the documents belong to the analytic form")};

@@ -22,6 +22,7 @@ struct UnattendedChoices {
     Ordering ordering = Ordering::Numeric;
     QString csv;          // the main query's rows
     QString documentsCsv; // the documents of every title (analytic form only)
+    QString xlsx;         // the main query's rows as the export dialog writes them
 };
 
 // The parameters the window would bind, with its refusals as errors: a company the user may
@@ -29,7 +30,8 @@ struct UnattendedChoices {
 // Runs on Data_Base. Throws Error.
 ReportParameters resolve(const UnattendedChoices& choices);
 
-// Resolves the choices and writes the files; progress gets the titles done and their number
+// Resolves the choices and writes the files (at least one is chosen; the main query runs
+// once for the CSV and the workbook together); progress gets the titles done and their number
 // while the documents are read. Throws Error; no file is left behind then.
 void runUnattended(const UnattendedChoices& choices, const std::function<void(int, int)>& progress = {});
 
