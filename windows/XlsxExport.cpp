@@ -43,11 +43,9 @@ public:
         format_set_num_format(dateTimeFormat_, "dd/mm/yyyy hh:mm:ss");
     }
     ~Workbook() {
-        if (book_) {
-            // Closing is what writes; a workbook given up on still frees its memory this way.
-            workbook_close(book_);
-            QFile::remove(partial_);
-        }
+        // Given up on: freed without writing anything.
+        if (book_)
+            lxw_workbook_free(book_);
     }
     Workbook(const Workbook&) = delete;
     Workbook& operator=(const Workbook&) = delete;
