@@ -5,6 +5,7 @@
 #include "frame/Application.h"
 #include "report/Report.h"
 #include "support/ModalAnswer.h"
+#include "support/Paths.h"
 #include "support/Pdf.h"
 #include "support/Reports.h"
 #include "support/TestBackend.h"
@@ -373,6 +374,8 @@ private slots:
             QCOMPARE(shown->B_Localiza->text(), QString("&Salvar"));
             QVERIFY(!shown->b_detalhe->isVisible() && !shown->b_imprime->isVisible());
             QVERIFY(worker && !worker->isVisible());
+            QTest::keyClicks(shown->caminho, "/home/financeiro/adiantamentos.xlsx");
+            QVERIFY(shown->grab().save(test::screenshotPath("export_dialog.png")));
             QTest::mouseClick(shown->B_Sair, Qt::LeftButton);
         });
         TF_Print_Form5 window;
