@@ -1,13 +1,19 @@
-// Printing from the preview to a real print queue: the throwaway CUPS server of
-// check_print_queue.sh with its virtual PDF printer, the print dialog answered by clicks and
-// keys, the printed PDF compared page by page with the engine's own PDF of the same report.
+// Printing to a real print queue, from the preview and from the inconsistency list: the
+// throwaway CUPS server of check_print_queue.sh with its virtual PDF printer, the print dialog
+// answered by clicks and keys, the printed PDF compared page by page with the engine's own PDF
+// of the same report.
+#include "connection/U_Datamodule_Library.h"
+#include "db/Query.h"
+#include "errors/U_ProcessarContabilizacaoInconsistencia.h"
 #include "frame/Application.h"
 #include "report/Generator.h"
 #include "report/Pipeline.h"
 #include "report/Report.h"
+#include "report/ReportOutput.h"
 #include "support/ModalAnswer.h"
 #include "support/Pdf.h"
 #include "support/Reports.h"
+#include "support/TestBackend.h"
 #include "ui/ReportViewer.h"
 #include "ui/SpeedButton.h"
 #include "windows/C_Print_Form5.h"
@@ -26,18 +32,22 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 using namespace fin081;
 
 namespace {
 
-// 120 rows of the test list: 49 a page, so pages of 49, 49 and 22 rows.
+// 120 rows of the test list: 49 a page, so pages of 49, 49 and 22 rows. The descriptions of
+// the second page carry a block of #, so that its picture tells it from the first.
 report::MemoryPipeline rows() {
     report::MemoryPipeline pipeline(
         {"GRUPO", "ITEM", "DESCRICAO", "VALOR"},
         {db::FieldType::String, db::FieldType::Integer, db::FieldType::String, db::FieldType::Float});
     for (int i = 1; i <= 120; ++i)
-        pipeline.addRow({QString("G%1").arg((i - 1) / 40 + 1), i, QString("Item número %1").arg(i), i * 1.5});
+        pipeline.addRow({QString("G%1").arg((i - 1) / 40 + 1), i,
+                         QString("Item número %1 ").arg(i) + QString(i > 49 && i <= 98 ? 12 : 0, u'#'),
+                         i * 1.5});
     return pipeline;
 }
 
@@ -91,9 +101,14 @@ QList<QImage> pageImages(const QString& pdf, const QString& folder) {
     return pages;
 }
 
-// The mean difference of two pictures' grey levels, 0 to 255.
-double difference(const QImage& a, const QImage& b) {
-    const QImage c = b.scaled(a.size()).convertToFormat(QImage::Format_Grayscale8);
+// The mean difference of two pictures' grey levels, 0 to 255, seen from afar: the queue draws
+// the glyphs its own way, so only where the ink lies counts, not each glyph's pixels.
+double difference(const QImage& first, const QImage& second) {
+    const QSize afar(96, 128);
+    const QImage a = first.scaled(afar, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                         .convertToFormat(QImage::Format_Grayscale8);
+    const QImage c = second.scaled(afar, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                         .convertToFormat(QImage::Format_Grayscale8);
     double sum = 0;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
@@ -101,15 +116,19 @@ double difference(const QImage& a, const QImage& b) {
     return sum / (a.width() * a.height());
 }
 
-// For each printed page, the page of the report it shows (from 1).
+// For each printed page, the page of the report it shows (from 1): the engine's page it is
+// nearest to, at less than half the distance of any other; 0 when none is that near.
 QList<int> matchPages(const QList<QImage>& printed, const QList<QImage>& own) {
     QList<int> shown;
     for (const QImage& page : printed) {
-        int best = 0;
-        for (int i = 1; i < own.size(); ++i)
-            if (difference(page, own[i]) < difference(page, own[best]))
-                best = i;
-        shown << best + 1;
+        QList<double> distances;
+        for (const QImage& candidate : own)
+            distances << difference(page, candidate);
+        const auto nearest = int(std::min_element(distances.begin(), distances.end()) - distances.begin());
+        bool clear = true;
+        for (int i = 0; i < distances.size(); ++i)
+            clear = clear && (i == nearest || distances[i] > 2 * distances[nearest]);
+        shown << (clear ? nearest + 1 : 0);
     }
     return shown;
 }
@@ -138,16 +157,24 @@ bool firstPageShown(QWidget* window) {
     return !preview || preview->ppViewer1->absolutePageNo() == 1;
 }
 
-void typeInto(QSpinBox* box, int value) {
-    box->selectAll();
-    QTest::keyClicks(box, QString::number(value));
-}
-
 QPushButton* buttonCalled(QWidget* dialog, const QString& text) {
     for (auto* b : dialog->findChildren<QPushButton*>())
         if (b->text() == text)
             return b;
     return nullptr;
+}
+
+// Chooses the queue's printer and prints.
+void printOnTheQueue(QWidget* dialog) {
+    auto* printers = dialog->findChild<QComboBox*>("printers");
+    QVERIFY(printers);
+    printers->setCurrentIndex(printers->findText(qEnvironmentVariable("FIN081_PRINTER")));
+    QTest::mouseClick(buttonCalled(dialog, "&Print"), Qt::LeftButton);
+}
+
+void typeInto(QSpinBox* box, int value) {
+    box->selectAll();
+    QTest::keyClicks(box, QString::number(value));
 }
 
 } // namespace
@@ -188,9 +215,6 @@ private slots:
     void printsCopiesOfAPageRange() {
         const QStringList before = printedFiles();
         printFromPreview([](QWidget* d) {
-            auto* printers = d->findChild<QComboBox*>("printers");
-            QVERIFY(printers);
-            printers->setCurrentIndex(printers->findText(qEnvironmentVariable("FIN081_PRINTER")));
             QTest::mouseClick(d->findChild<QRadioButton*>("printRange"), Qt::LeftButton);
             typeInto(d->findChild<QSpinBox*>("to"), 3);
             typeInto(d->findChild<QSpinBox*>("from"), 2);
@@ -198,7 +222,7 @@ private slots:
             auto* collate = d->findChild<QCheckBox*>("collate");
             if (!collate->isChecked())
                 QTest::mouseClick(collate, Qt::LeftButton);
-            QTest::mouseClick(buttonCalled(d, "&Print"), Qt::LeftButton);
+            printOnTheQueue(d);
         });
         QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
         const QString printed = nextPrinted(before);
@@ -212,12 +236,56 @@ private slots:
         const QString ownPdf = test::writeReportPdf(generator, dir.path(), "own");
         const QList<QImage> ownPages = pageImages(ownPdf, dir.path());
         QCOMPARE(ownPages.size(), 3);
-        // The queue re-encodes the text (Type 3 glyphs drawn a little differently), so each
-        // printed page is told by the engine's page it is nearest to; copies are alike.
+        // The queue re-encodes the text (its text does not extract), so each printed page is
+        // told by the engine's page it is nearest to; copies are alike.
         const QList<QImage> printedPages = pageImages(printed, dir.path());
         QCOMPARE(matchPages(printedPages, ownPages), QList<int>({2, 3, 2, 3}));
         QCOMPARE(printedPages[2], printedPages[0]);
         QCOMPARE(printedPages[3], printedPages[1]);
+    }
+
+    // Imprime of the inconsistency list over the tiny sample: the list as the engine draws it.
+    void printsTheInconsistencyList() {
+        std::unique_ptr<test::ScratchDatabase> scratch;
+        FIN081_SCRATCH_OR_SKIP(scratch);
+        const db::Login login = scratch->createSample();
+        auto dm = std::make_unique<TDataModule_Library>(&app);
+        dm->Database1.attach(scratch->openHostConnection(login));
+        db::Query record(dm->Database1);
+        record.setText(record.dialect().recordInconsistencies);
+        record.exec();
+        dm->SetEmpresa(0);
+        std::unique_ptr<TF_ProcessarContabilizacaoInconsistencia> w(
+            app.createForm<TF_ProcessarContabilizacaoInconsistencia>());
+        w->show();
+
+        const QStringList before = printedFiles();
+        test::ModalAnswer dialog([](QWidget* d) { printOnTheQueue(d); });
+        QTest::mouseClick(w->B_Imprime, Qt::LeftButton);
+        QVERIFY(dialog.answered());
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+        const QString printed = nextPrinted(before);
+        QVERIFY2(!printed.isEmpty(), "nothing came out of the queue");
+        const auto removePrinted = qScopeGuard([printed] { QFile::remove(printed); });
+
+        QTemporaryDir dir;
+        w->Relatorio->output().deviceType = "PDFFile";
+        w->Relatorio->output().showPrintDialog = false;
+        w->Relatorio->output().fileName = dir.filePath("own.pdf");
+        report::print(*w->Relatorio, {});
+        QCOMPARE(test::pdfPageCount(printed), 1);
+        QCOMPARE(test::pdfPageCount(dir.filePath("own.pdf")), 1);
+        const QList<QImage> own = pageImages(dir.filePath("own.pdf"), dir.path());
+        const QList<QImage> printedPages = pageImages(printed, dir.path());
+        QCOMPARE(printedPages.size(), 1);
+        // Far nearer to the engine's page than to a blank one.
+        QImage blank(own[0].size(), QImage::Format_Grayscale8);
+        blank.fill(255);
+        const double off = difference(printedPages[0], own[0]);
+        const double ink = difference(printedPages[0], blank);
+        QVERIFY2(off < ink / 3, qPrintable(QString("%1 against %2").arg(off).arg(ink)));
+        w.reset();
+        dm.reset();
     }
 
     // A cancelled print dialog sends nothing to the queue.
