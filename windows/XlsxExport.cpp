@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 #include <xlsxwriter.h>
@@ -22,8 +23,8 @@ const char* const kReportSheet = "Relatório";
 // A new worksheet's column width, in characters.
 constexpr double kDefaultWidth = 8.43;
 
-// A workbook written under a name of its own beside the target, renamed over it once closed
-// without an error; removed otherwise.
+// A workbook written under a name of its own beside the target and renamed over it once closed
+// without an error; one given up on writes nothing.
 class Workbook {
 public:
     explicit Workbook(const QString& target)
