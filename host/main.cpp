@@ -60,7 +60,7 @@ int main(int argc, char* argv[]) {
         "                                                       create the sample host database\n"
         "  fin081 [run] [options]                               open the report through the plug-in\n"
         "  fin081 report [report options] [--csv FILE [--documents-csv FILE]] [--pdf FILE] [--png FILE]\n"
-        "                                                       write the report unattended"));
+        "                [--xlsx FILE]                          write the report unattended"));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("command"),
                                  QStringLiteral("sample, report or run (default)"));
@@ -117,9 +117,12 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption png(QStringLiteral("png"),
                                  QStringLiteral("report: the layout's first page as PNG"),
                                  QStringLiteral("file"));
+    const QCommandLineOption xlsx(QStringLiteral("xlsx"),
+                                  QStringLiteral("report: the main query's rows as a spreadsheet"),
+                                  QStringLiteral("file"));
     parser.addOptions({db,       scale,    language,   company,      library, screenshot, replace,
                        form,     supplier, commitment, from,         to,      base,       network,
-                       advances, order,    csv,        documentsCsv, pdf,     png});
+                       advances, order,    csv,        documentsCsv, pdf,     png,        xlsx});
     parser.process(app);
 
     const QString command = parser.positionalArguments().value(0, QStringLiteral("run"));
@@ -169,9 +172,10 @@ int main(int argc, char* argv[]) {
             c.documentsCsv = parser.value(documentsCsv);
             c.pdf = parser.value(pdf);
             c.png = parser.value(png);
-            if (c.csv.isEmpty() && c.pdf.isEmpty() && c.png.isEmpty())
-                throw UsageError{
-                    QStringLiteral("report: choose an output: --csv FILE, --pdf FILE or --png FILE")};
+            c.xlsx = parser.value(xlsx);
+            if (c.csv.isEmpty() && c.pdf.isEmpty() && c.png.isEmpty() && c.xlsx.isEmpty())
+                throw UsageError{QStringLiteral(
+                    "report: choose an output: --csv FILE, --pdf FILE, --png FILE or --xlsx FILE")};
             if (!c.documentsCsv.isEmpty() && c.csv.isEmpty())
                 throw UsageError{QStringLiteral("--documents-csv: goes with --csv FILE")};
             if (!c.documentsCsv.isEmpty() && c.form != ReportForm::Analytic)

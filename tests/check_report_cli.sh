@@ -42,16 +42,52 @@ echo keep >"$work/old.pdf"
 if "$host" report $quarter --commitment 20 --pdf "$work/old.pdf" 2>"$work/err"; then fail "accepted a refused commitment"; fi
 [ "$(cat "$work/old.pdf")" = keep ] || fail "a refused run changed the PDF"
 [ -z "$(find "$work" -name '*.pdf.*')" ] || fail "a refused run left a temporary PDF"
+# The main query's rows as a workbook, beside the CSV and alone: the same rows and values as
+# a spreadsheet reader reads them (a NULL amount is 0), the export dialog's two worksheets.
+reader="$(dirname "$0")/support/read_xlsx.py"
+# shellcheck disable=SC2086
+"$host" report $quarter --advances both --company 0 --csv "$work/both.csv" --xlsx "$work/main.xlsx" \
+  2>"$work/err" || fail "the workbook was not written: $(cat "$work/err")"
+# shellcheck disable=SC2086
+"$host" report $quarter --advances both --company 0 --xlsx "$work/alone.xlsx" 2>"$work/err" ||
+  fail "the workbook alone was not written: $(cat "$work/err")"
+for book in main alone; do
+  /usr/bin/python3 "$reader" "$work/$book.xlsx" >"$work/$book.json" || fail "$book.xlsx is unreadable"
+  /usr/bin/python3 - "$work/$book.json" "$work/both.csv" <<'PY' || fail "$book.xlsx differs from the CSV"
+import csv, json, sys
+sheets = json.load(open(sys.argv[1]))
+assert [s["name"] for s in sheets] == ["Relatório", "Sheet2"], [s["name"] for s in sheets]
+assert sheets[1]["rows"] == []
+rows = sheets[0]["rows"]
+lines = list(csv.reader(open(sys.argv[2], encoding="utf-8")))
+assert len(rows) == len(lines) == 16, (len(rows), len(lines))
+assert [c.split(":", 1)[1] for c in rows[0]] == lines[0]
+for row, line in zip(rows[1:], lines[1:]):
+    for cell, text in zip(row, line):
+        kind, _, value = cell.partition(":")
+        if kind == "number":
+            assert abs(float(value) - float(text or 0)) < 1e-9, (cell, text)
+        elif kind == "date":
+            assert value.startswith(text), (cell, text)
+        else:
+            assert (value if kind == "text" else "") == text, (cell, text)
+PY
+done
+# shellcheck disable=SC2086
+if "$host" report $quarter --xlsx "$work/both.csv/x.xlsx" 2>"$work/err"; then fail "wrote into a file"; fi
+grep -qF "Cannot write" "$work/err" || fail "unwritable workbook: said '$(cat "$work/err")'"
+[ -z "$(find "$work" -name '*.part')" ] || fail "a partial workbook was left behind"
 
 echo keep >"$work/old.csv"
 refuse() {
   message=$1; shift
-  if "$host" report "$@" --csv "$work/old.csv" --documents-csv "$work/new.csv" 2>"$work/err"; then
+  if "$host" report "$@" --csv "$work/old.csv" --documents-csv "$work/new.csv" --xlsx "$work/new.xlsx" \
+    2>"$work/err"; then
     fail "accepted: $*"
   fi
   grep -qF "$message" "$work/err" || fail "$*: said '$(cat "$work/err")', not '$message'"
   [ "$(cat "$work/old.csv")" = keep ] || fail "$*: the existing file was changed"
-  [ ! -e "$work/new.csv" ] || fail "$*: a file was left behind"
+  [ ! -e "$work/new.csv" ] && [ ! -e "$work/new.xlsx" ] || fail "$*: a file was left behind"
   [ -z "$(find "$work" -name '*.csv.*')" ] || fail "$*: a temporary file was left behind"
 }
 refuse "A data inicial não pode ser maior que a final!" --from 2024-02-01 --to 2024-01-31
@@ -63,4 +99,9 @@ refuse "is not a date" --base 2024-02-30
 refuse "is not a code" --supplier -3
 refuse "is not one of" --advances some
 refuse "belong to the analytic form" --form sintetico
-echo "ok: the unattended report writes whole files (CSV, PDF) and refuses as the window does"
+# shellcheck disable=SC2086
+if "$host" report $quarter --documents-csv "$work/new.csv" --xlsx "$work/new.xlsx" 2>"$work/err"; then
+  fail "documents without the main CSV"
+fi
+grep -qF "goes with --csv" "$work/err" || fail "documents alone: said '$(cat "$work/err")'"
+echo "ok: the unattended report writes whole files (CSV, PDF, xlsx) and refuses as the window does"

@@ -3,6 +3,7 @@
 #include "frame/Language.h"
 #include "ui/Form.h"
 #include "ui/MessageDialogs.h"
+#include "windows/XlsxExport.h"
 
 #include <QPointer>
 #include <functional>
@@ -43,6 +44,23 @@ public:
 
     QPrintDialog* PrintDialog1(); // created on first use
 
+    // Exports (C_Print_Form5_Export.cpp). The export dialog for the rows and the report,
+    // shown modally and released when it closes.
+    void exportar_relatorio(db::Query* Q_Registro, report::Report* ppRelatorio, int NumeroTotalColunas);
+    // The open query's rows into an xlsx file (replaced without a question), then offers to
+    // open it; a failure is a message, never an error.
+    void exportar_excel2(db::Query* Q_Registro, const QString& arquivo);
+    // The report printed into a PDF file, after asking before an existing one is replaced.
+    // Errors reach the application's handler.
+    void exportar_pdf(report::Report* ppRelatorio, const QString& arquivo);
+    // The rows as the spreadsheet application export laid them out (NumeroTotalColunas 0: all
+    // fields), after asking before an existing file is replaced. Errors reach the
+    // application's handler.
+    void exportar_excel(db::Query* Q_Registro, const QString& arquivo, int NumeroTotalColunas);
+
+    // The spreadsheet writer; it keeps its worksheets while the window lives.
+    XlsxWriter XLS;
+
     ui::TToolBarPanel* Panel_ToolBar;
     QWidget* Panel_TopToolBar;
     QWidget* ToolBar1;
@@ -76,6 +94,12 @@ protected:
     virtual void applyLanguage(Language language);
 
 private:
+    // Opens the file with the desktop's default application, or warns that none can.
+    void abrir_planilha(const QString& arquivo);
+    // Where this window's questions and messages show: itself, or the active window while
+    // it is hidden (the export dialog's worker).
+    QWidget* messageParent();
+
     using RunHandler = std::function<void(QObject* Sender)>;
     void runGuarded(QObject* Sender, const RunHandler& handler);
 

@@ -9,6 +9,7 @@
 #include "reports/advance_tracking/AdvanceReportQueries.h"
 #include "reports/advance_tracking/ReportCsv.h"
 #include "reports/advance_tracking/ReportQueries.h"
+#include "windows/XlsxExport.h"
 
 namespace fin081::advance_tracking {
 
@@ -22,6 +23,16 @@ bool offeredCompany(double company) {
         if (q.field(QStringLiteral("CODIGO")).asFloat() == company)
             return true;
     return false;
+}
+
+// The main query's rows through the export dialog's writer; rows already read for the CSV
+// serve again.
+void writeXlsx(AdvanceReportQueries& queries, const ReportParameters& parameters, const QString& path) {
+    db::Query& main =
+        parameters.form == ReportForm::Analytic ? queries.Q_Relatorio : queries.Q_RelatorioSintetico;
+    if (!main.isActive())
+        queries.bind(parameters).open();
+    XlsxWriter().writeRows(main, path);
 }
 } // namespace
 
@@ -50,12 +61,14 @@ ReportParameters resolve(const UnattendedChoices& choices) {
 }
 
 void runUnattended(const UnattendedChoices& choices, const std::function<void(int, int)>& progress) {
-    if (choices.csv.isEmpty() && choices.pdf.isEmpty() && choices.png.isEmpty())
+    if (choices.csv.isEmpty() && choices.pdf.isEmpty() && choices.png.isEmpty() && choices.xlsx.isEmpty())
         throw Error(QStringLiteral("No output file chosen"));
     const ReportParameters parameters = resolve(choices);
     AdvanceReportQueries queries;
     if (!choices.csv.isEmpty())
         exportReportCsv(queries, parameters, choices.csv, choices.documentsCsv, progress);
+    if (!choices.xlsx.isEmpty())
+        writeXlsx(queries, parameters, choices.xlsx);
     if (choices.pdf.isEmpty() && choices.png.isEmpty())
         return;
     AdvanceReportLayouts layouts(queries);

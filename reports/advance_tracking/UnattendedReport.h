@@ -24,6 +24,7 @@ struct UnattendedChoices {
     QString documentsCsv; // the documents of every title (analytic form only)
     QString pdf;          // the chosen form's layout, as the window prints it
     QString png;          // its first page as a picture
+    QString xlsx;         // the main query's rows as the export dialog writes them
 };
 
 // The parameters the window would bind, with its refusals as errors: a company the user may
@@ -31,10 +32,10 @@ struct UnattendedChoices {
 // Runs on Data_Base. Throws Error.
 ReportParameters resolve(const UnattendedChoices& choices);
 
-// Resolves the choices and writes the files (at least one is chosen); progress gets the titles
-// done and their number while the documents are read for the CSV, the rows done and their
-// number as the layout's pages are made. Each file is written whole or not at all; throws
-// Error.
+// Resolves the choices and writes the files (at least one is chosen; the main query runs
+// once for the CSV and the workbook together); progress gets the titles done and their number
+// while the documents are read for the CSV, the rows done and their number as the layout's
+// pages are made. Each file is written whole or not at all; throws Error.
 void runUnattended(const UnattendedChoices& choices, const std::function<void(int, int)>& progress = {});
 
 } // namespace fin081::advance_tracking
