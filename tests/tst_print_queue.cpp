@@ -10,6 +10,8 @@
 #include "report/Pipeline.h"
 #include "report/Report.h"
 #include "report/ReportOutput.h"
+#include "reports/advance_tracking/AdvanceReportLayouts.h"
+#include "reports/advance_tracking/U_RelAcompanhamentoAdiantFornec.h"
 #include "support/ModalAnswer.h"
 #include "support/Pdf.h"
 #include "support/Reports.h"
@@ -22,6 +24,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -114,6 +117,16 @@ double difference(const QImage& first, const QImage& second) {
         for (int x = 0; x < a.width(); ++x)
             sum += std::abs(a.constScanLine(y)[x] - c.constScanLine(y)[x]);
     return sum / (a.width() * a.height());
+}
+
+// The page turned a quarter either way when its orientation is not the reference's, the way
+// that looks more like it.
+QImage turnedLike(const QImage& page, const QImage& reference) {
+    if ((page.width() > page.height()) == (reference.width() > reference.height()))
+        return page;
+    const QImage left = page.transformed(QTransform().rotate(-90));
+    const QImage right = page.transformed(QTransform().rotate(90));
+    return difference(left, reference) <= difference(right, reference) ? left : right;
 }
 
 // For each printed page, the page of the report it shows (from 1): the engine's page it is
@@ -284,6 +297,56 @@ private slots:
         const double off = difference(printedPages[0], own[0]);
         const double ink = difference(printedPages[0], blank);
         QVERIFY2(off < ink / 3, qPrintable(QString("%1 against %2").arg(off).arg(ink)));
+        w.reset();
+        dm.reset();
+    }
+
+    // Imprime of the report window: the analytic report of the tiny sample's first quarter
+    // (every company, pending advances, A4 landscape) comes out of the queue as the engine
+    // draws it, page by page.
+    void printsTheAnalyticReport() {
+        std::unique_ptr<test::ScratchDatabase> scratch;
+        FIN081_SCRATCH_OR_SKIP(scratch);
+        const db::Login login = scratch->createSample();
+        auto dm = std::make_unique<TDataModule_Library>(&app);
+        dm->Database1.attach(scratch->openHostConnection(login));
+        dm->SetEmpresa(0);
+        std::unique_ptr<TF_RelAcompanhamentoAdiantFornec> w(
+            app.createForm<TF_RelAcompanhamentoAdiantFornec>());
+        w->show();
+        w->cxDateEdit1->setDate(QDate(2024, 1, 1));
+        w->cxDateEdit2->setDate(QDate(2024, 3, 31));
+        w->cxDateEdit3->setDate(QDate(2024, 3, 31));
+
+        const QStringList before = printedFiles();
+        test::ModalAnswer dialog([](QWidget* d) { printOnTheQueue(d); });
+        QTest::mouseClick(w->B_Imprime, Qt::LeftButton);
+        QVERIFY(dialog.answered());
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+        const QString printed = nextPrinted(before);
+        QVERIFY2(!printed.isEmpty(), "nothing came out of the queue");
+        const auto removePrinted = qScopeGuard([printed] { QFile::remove(printed); });
+
+        // The same report written by the engine itself.
+        QTemporaryDir dir;
+        advance_tracking::AdvanceReportQueries queries;
+        advance_tracking::AdvanceReportLayouts layouts(queries);
+        advance_tracking::ReportParameters p;
+        p.from = QDate(2024, 1, 1);
+        p.to = p.base = QDate(2024, 3, 31);
+        report::Generator generator(layouts.prepare(p));
+        const QString ownPdf = test::writeReportPdf(generator, dir.path(), "own");
+        const QList<QImage> own = pageImages(ownPdf, dir.path());
+        QVERIFY(own.size() >= 2);
+        QCOMPARE(test::pdfPageCount(printed), int(own.size()));
+        QList<int> inOrder;
+        for (int page = 1; page <= own.size(); ++page)
+            inOrder << page;
+        // The queue prints a landscape page turned on portrait paper.
+        QList<QImage> printedPages;
+        for (const QImage& page : pageImages(printed, dir.path()))
+            printedPages << turnedLike(page, own[0]);
+        QCOMPARE(matchPages(printedPages, own), inOrder);
         w.reset();
         dm.reset();
     }
