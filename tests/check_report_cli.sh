@@ -78,6 +78,15 @@ if "$host" report $quarter --xlsx "$work/both.csv/x.xlsx" 2>"$work/err"; then fa
 grep -qF "Cannot write" "$work/err" || fail "unwritable workbook: said '$(cat "$work/err")'"
 [ -z "$(find "$work" -name '*.part')" ] || fail "a partial workbook was left behind"
 
+# Every output in one run (the layout runs the queries once, the files take their rows): the
+# same CSV files as the CSV run alone.
+# shellcheck disable=SC2086
+"$host" report $quarter --advances both --company 0 --csv "$work/all.csv" --documents-csv "$work/all-docs.csv" \
+  --pdf "$work/all.pdf" --xlsx "$work/all.xlsx" 2>"$work/err" || fail "every output at once: $(cat "$work/err")"
+cmp -s "$work/main.csv" "$work/all.csv" || fail "the main CSV differs when the PDF is written too"
+cmp -s "$work/docs.csv" "$work/all-docs.csv" || fail "the documents CSV differs when the PDF is written too"
+[ -s "$work/all.pdf" ] && [ -s "$work/all.xlsx" ] || fail "the PDF or the workbook is missing"
+
 echo keep >"$work/old.csv"
 refuse() {
   message=$1; shift

@@ -101,6 +101,62 @@ void writeCsvRows(db::Query& query, QIODevice& out) {
     }
 }
 
+struct ReportCsvFiles::Files {
+    QString mainPath;
+    CsvFile main;
+    std::unique_ptr<CsvFile> documents;
+    bool documentsHeader = false;
+
+    Files(const QString& csvPath, const QString& documentsPath)
+        : mainPath(csvPath)
+        , main(csvPath) {
+        if (!documentsPath.isEmpty())
+            documents = std::make_unique<CsvFile>(documentsPath);
+    }
+};
+
+ReportCsvFiles::ReportCsvFiles(const QString& csvPath, const QString& documentsPath)
+    : files_(std::make_unique<Files>(csvPath, documentsPath)) {}
+
+ReportCsvFiles::~ReportCsvFiles() = default;
+
+bool ReportCsvFiles::wantsDocuments() const {
+    return files_->documents != nullptr;
+}
+
+void ReportCsvFiles::writeMain(db::Query& main) {
+    writeCsvHeader(main, files_->main.device());
+    writeCsvRows(main, files_->main.device());
+}
+
+void ReportCsvFiles::writeDocuments(db::Query& documents) {
+    if (!files_->documents)
+        return;
+    if (!files_->documentsHeader) {
+        writeCsvHeader(documents, files_->documents->device());
+        files_->documentsHeader = true;
+    }
+    writeCsvRows(documents, files_->documents->device());
+}
+
+void ReportCsvFiles::commit(AdvanceReportQueries& queries) {
+    if (files_->documents && !files_->documentsHeader) {
+        // No title: the header still names the columns.
+        db::Query& docs = queries.bindDocuments(0);
+        docs.open();
+        writeDocuments(docs);
+        docs.close();
+    }
+    files_->main.commit();
+    try {
+        if (files_->documents)
+            files_->documents->commit();
+    } catch (...) {
+        QFile::remove(files_->mainPath);
+        throw;
+    }
+}
+
 void exportReportCsv(AdvanceReportQueries& queries, const ReportParameters& parameters,
                      const QString& csvPath, const QString& documentsPath,
                      const std::function<void(int, int)>& progress) {
@@ -110,44 +166,21 @@ void exportReportCsv(AdvanceReportQueries& queries, const ReportParameters& para
         throw Error(QStringLiteral("The documents of each title belong to the analytic form"));
     db::Query& main = queries.bind(parameters);
     main.open();
-    CsvFile mainFile(csvPath);
-    writeCsvHeader(main, mainFile.device());
-    writeCsvRows(main, mainFile.device());
-    std::unique_ptr<CsvFile> documents;
-    if (!documentsPath.isEmpty()) {
-        documents = std::make_unique<CsvFile>(documentsPath);
-        bool header = false;
+    ReportCsvFiles files(csvPath, documentsPath);
+    files.writeMain(main);
+    if (files.wantsDocuments()) {
         const int titles = progress ? main.recordCount() : 0;
         int done = 0;
         for (main.first(); !main.eof(); main.next()) {
             db::Query& docs = queries.bindDocuments(main.field(QStringLiteral("CHAVE")).asFloat());
             docs.open();
-            if (!header) {
-                writeCsvHeader(docs, documents->device());
-                header = true;
-            }
-            writeCsvRows(docs, documents->device());
+            files.writeDocuments(docs);
             docs.close();
             if (progress)
                 progress(++done, titles);
         }
-        if (!header) {
-            // No title: the header still names the columns.
-            db::Query& docs = queries.bindDocuments(0);
-            docs.open();
-            writeCsvHeader(docs, documents->device());
-            docs.close();
-        }
     }
-    // Both complete before either appears.
-    mainFile.commit();
-    try {
-        if (documents)
-            documents->commit();
-    } catch (...) {
-        QFile::remove(csvPath);
-        throw;
-    }
+    files.commit(queries);
 }
 
 } // namespace fin081::advance_tracking

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QIODevice;
 
@@ -22,6 +23,28 @@ struct ReportParameters;
 void writeCsvHeader(db::Query& query, QIODevice& out);
 void writeCsvRows(db::Query& query, QIODevice& out); // from the first row; leaves the query at its end
 QString csvNumber(double value);
+
+// The report's two CSV files as the report runs: the main query's rows, and each title's
+// documents as their query opens (the header before the first title's). Each file is written
+// beside its target and appears only on commit(), both complete before either appears; gone
+// with this object, an uncommitted file leaves nothing behind.
+class ReportCsvFiles {
+public:
+    ReportCsvFiles(const QString& csvPath, const QString& documentsPath); // documentsPath may be empty
+    ~ReportCsvFiles();
+    ReportCsvFiles(const ReportCsvFiles&) = delete;
+    ReportCsvFiles& operator=(const ReportCsvFiles&) = delete;
+
+    bool wantsDocuments() const;
+    void writeMain(db::Query& main);           // every row from the first
+    void writeDocuments(db::Query& documents); // the rows of one title, from the first
+    // Writes the documents' header if no title gave it (queries: for the columns), then commits.
+    void commit(AdvanceReportQueries& queries);
+
+private:
+    struct Files;
+    std::unique_ptr<Files> files_;
+};
 
 // Runs the report as the window would and writes its rows: the main query's to csvPath, and
 // (when documentsPath is not empty) the documents of every title of the main query, in the

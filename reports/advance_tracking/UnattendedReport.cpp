@@ -11,6 +11,9 @@
 #include "reports/advance_tracking/ReportQueries.h"
 #include "windows/XlsxExport.h"
 
+#include <QScopeGuard>
+#include <optional>
+
 namespace fin081::advance_tracking {
 
 namespace {
@@ -65,20 +68,49 @@ void runUnattended(const UnattendedChoices& choices, const std::function<void(in
         throw Error(QStringLiteral("No output file chosen"));
     const ReportParameters parameters = resolve(choices);
     AdvanceReportQueries queries;
-    if (!choices.csv.isEmpty())
-        exportReportCsv(queries, parameters, choices.csv, choices.documentsCsv, progress);
-    if (!choices.xlsx.isEmpty())
-        writeXlsx(queries, parameters, choices.xlsx);
-    if (choices.pdf.isEmpty() && choices.png.isEmpty())
+    if (choices.pdf.isEmpty() && choices.png.isEmpty()) {
+        if (!choices.csv.isEmpty())
+            exportReportCsv(queries, parameters, choices.csv, choices.documentsCsv, progress);
+        if (!choices.xlsx.isEmpty())
+            writeXlsx(queries, parameters, choices.xlsx);
         return;
+    }
+    // The layout runs the queries; the other files take their rows as it goes, so that every
+    // query runs once: the documents as each title's query opens (a whole PDF prints every
+    // title), the main query's rows once the layout is done with it.
+    // A picture of the first page alone prints only that page's titles: then the documents
+    // run apart, after it.
+    const bool csvWithLayout =
+        !choices.csv.isEmpty() && (choices.documentsCsv.isEmpty() || !choices.pdf.isEmpty());
+    std::optional<ReportCsvFiles> csv;
+    if (csvWithLayout)
+        csv.emplace(choices.csv, choices.documentsCsv);
     AdvanceReportLayouts layouts(queries);
     report::Generator generator(layouts.prepare(parameters));
     if (progress)
         generator.setProgressHandler([&](const report::Progress& p) { progress(p.rows, p.rowCount); });
+    if (csv && csv->wantsDocuments())
+        queries.Q_SubRelatorio.setAfterOpen([&csv](db::Query& documents) {
+            csv->writeDocuments(documents);
+            documents.first();
+        });
+    const auto unhook = qScopeGuard([&queries] { queries.Q_SubRelatorio.setAfterOpen({}); });
     if (!choices.png.isEmpty())
         report::writePageImage(generator, 1, choices.png);
     if (!choices.pdf.isEmpty())
         report::writePdf(generator, choices.pdf);
+    db::Query& main =
+        parameters.form == ReportForm::Analytic ? queries.Q_Relatorio : queries.Q_RelatorioSintetico;
+    if (csv) {
+        if (!main.isActive())
+            queries.bind(parameters).open();
+        csv->writeMain(main);
+        csv->commit(queries);
+    }
+    if (!choices.xlsx.isEmpty())
+        writeXlsx(queries, parameters, choices.xlsx);
+    if (!choices.csv.isEmpty() && !csvWithLayout)
+        exportReportCsv(queries, parameters, choices.csv, choices.documentsCsv, progress);
 }
 
 } // namespace fin081::advance_tracking
