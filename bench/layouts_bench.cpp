@@ -8,17 +8,13 @@
 // It measures, in one process: the queries alone (the main query read whole, then, for the
 // analytic form, the documents of every title), then the layout: time to its first page painted
 // as the preview shows it, and to the whole PDF; pages, and the peak resident memory it added.
-#include "connection/U_Datamodule_Library.h"
 #include "db/Dialect.h"
 #include "db/Query.h"
-#include "db/ServerConnection.h"
-#include "db/SessionSetup.h"
-#include "frame/Application.h"
-#include "frame/InstallationSettings.h"
 #include "report/Generator.h"
 #include "report/Renderer.h"
 #include "report/ReportOutput.h"
 #include "reports/advance_tracking/AdvanceReportLayouts.h"
+#include "support/SampleSession.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -54,29 +50,10 @@ int main(int argc, char* argv[]) {
     QApplication qapp(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     const bool synthetic = qapp.arguments().contains(QStringLiteral("sintetico"));
-    const InstallationSettings settings = InstallationSettings::load();
-    const db::Dialect* dialect = db::Dialect::forDriverName(settings.driverName);
-    if (!dialect) {
-        std::fprintf(stderr, "No sample configured in %s: run 'fin081 sample --scale bench' first\n",
-                     qPrintable(InstallationSettings::defaultPath()));
-        return 1;
-    }
     try {
-        const QString connection = QStringLiteral("bench");
-        db::openServerConnection(
-            *dialect, connection,
-            {settings.serverName, settings.userName, settings.password, settings.serverFunctions});
-        TApplication app;
-        auto* dm = new TDataModule_Library(&app);
-        dm->Database1.attach(connection);
-        db::setUpSession(dm->Database1, settings.rolePassword, 1);
+        const bench::SampleSession session;
 
-        ReportParameters p;
-        p.from = QDate(2023, 1, 1);
-        p.to = QDate(2024, 12, 31);
-        p.base = QDate(2024, 12, 31);
-        p.pending = true;
-        p.compensated = true;
+        ReportParameters p = bench::benchParameters();
         p.form = synthetic ? ReportForm::Synthetic : ReportForm::Analytic;
 
         // The queries alone, as the layout runs them; before and after the layout, so that
@@ -125,7 +102,7 @@ int main(int argc, char* argv[]) {
         }
         queriesAlone();
 
-        std::printf("backend %s, %s form\n", qPrintable(dialect->driverName),
+        std::printf("backend %s, %s form\n", qPrintable(session.driverName()),
                     synthetic ? "synthetic" : "analytic");
         std::printf("queries alone        %8.2f s  (main query %d rows %.2f s, %d documents)\n", querySeconds,
                     rows, mainSeconds, documents);
@@ -139,7 +116,6 @@ int main(int argc, char* argv[]) {
                     firstSeconds, firstSeconds - mainSeconds, first.isNull() ? " NO PAGE" : "");
         std::printf("peak memory added    %8ld KB  (%.1f KB a page)\n", grown,
                     pages ? double(grown) / pages : 0.0);
-        dm->Database1.close();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", qPrintable(errorText(e)));
         return 1;

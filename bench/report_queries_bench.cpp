@@ -6,15 +6,11 @@
 // plan of the documents query for one title instead (`--plan main`, `--plan synthetic`: of the
 // main queries); `--sql FILE` times a text of one's own
 // with the same parameters; `--text` prints the main query's text.
-#include "connection/U_Datamodule_Library.h"
 #include "db/Dialect.h"
 #include "db/Error.h"
 #include "db/Query.h"
-#include "db/ServerConnection.h"
-#include "db/SessionSetup.h"
-#include "frame/Application.h"
-#include "frame/InstallationSettings.h"
 #include "reports/advance_tracking/AdvanceReportQueries.h"
+#include "support/SampleSession.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -73,30 +69,11 @@ void printPlan(db::Query& documents) {
 int main(int argc, char* argv[]) {
     QApplication qapp(argc, argv);
     const bool planOnly = qapp.arguments().contains(QStringLiteral("--plan"));
-    const InstallationSettings settings = InstallationSettings::load();
-    const db::Dialect* dialect = db::Dialect::forDriverName(settings.driverName);
-    if (!dialect) {
-        std::fprintf(stderr, "No sample configured in %s: run 'fin081 sample --scale bench' first\n",
-                     qPrintable(InstallationSettings::defaultPath()));
-        return 1;
-    }
     try {
-        const QString connection = QStringLiteral("bench");
-        db::openServerConnection(
-            *dialect, connection,
-            {settings.serverName, settings.userName, settings.password, settings.serverFunctions});
-        TApplication app;
-        auto* dm = new TDataModule_Library(&app);
-        dm->Database1.attach(connection);
-        db::setUpSession(dm->Database1, settings.rolePassword, 1);
+        const bench::SampleSession session;
 
         AdvanceReportQueries queries;
-        ReportParameters p;
-        p.from = QDate(2023, 1, 1);
-        p.to = QDate(2024, 12, 31);
-        p.base = QDate(2024, 12, 31);
-        p.pending = true;
-        p.compensated = true;
+        ReportParameters p = bench::benchParameters();
 
         db::Query& main = queries.bind(p);
         if (const qsizetype at = qapp.arguments().indexOf(QStringLiteral("--sql")); at > 0) {
@@ -181,14 +158,13 @@ int main(int argc, char* argv[]) {
         const int suppliers = readAll(synthetic);
         const double syntheticSeconds = secondsOf(t);
 
-        std::printf("backend %s\n", qPrintable(dialect->driverName));
+        std::printf("backend %s\n", qPrintable(session.driverName()));
         std::printf("Q_Relatorio           %6d rows  %8.3f s  (first run %.3f s)\n", titles, mainSeconds,
                     coldSeconds);
         std::printf("Q_RelatorioSintetico  %6d rows  %8.3f s\n", suppliers, syntheticSeconds);
         std::printf(
             "Q_SubRelatorio        %6d rows  median %.3f ms  p99 %.3f ms  max %.3f ms  (%d titles, %.2f s)\n",
             documents, at(0.5), at(0.99), at(1.0), titles, allSeconds);
-        dm->Database1.close();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", qPrintable(errorText(e)));
         return 1;
