@@ -249,6 +249,11 @@ QList<RowCount> createPostgres(const QString& conninfo, Scale scale, const Crede
     db.exec("commit");
     for (const Table& t : schema::tables())
         db.exec(QStringLiteral("analyze ") + t.qualifiedName().toLower());
+    // The host's server plans a statement once for any values bound to it (a shared cursor);
+    // so does this one, for the sessions that connect from now on. PostgreSQL's plans for the
+    // values at hand misjudged the synthetic report's query (5 s instead of 2 s).
+    db.exec("do $$ begin execute format('alter database %I set plan_cache_mode = force_generic_plan', "
+            "current_database()); end $$");
 
     QList<RowCount> counts;
     for (const Table& t : schema::tables())
