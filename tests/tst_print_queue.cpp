@@ -215,6 +215,26 @@ class TestPrintQueue : public QObject {
         QVERIFY(preview.answered());
     }
 
+    // The library's data module on the tiny sample, every company chosen for the session.
+    std::unique_ptr<TDataModule_Library> dataModuleOn(test::ScratchDatabase& scratch) {
+        const db::Login login = scratch.createSample();
+        auto dm = std::make_unique<TDataModule_Library>(&app);
+        dm->Database1.attach(scratch.openHostConnection(login));
+        dm->SetEmpresa(0);
+        return dm;
+    }
+
+    // Clicks a window's Imprime and prints on the queue from the answered dialog; the file
+    // that came out, empty when none did.
+    QString printedByImprime(QWidget* imprime) {
+        const QStringList before = printedFiles();
+        test::ModalAnswer dialog([](QWidget* d) { printOnTheQueue(d); });
+        QTest::mouseClick(imprime, Qt::LeftButton);
+        if (!dialog.answered() || !errors.isEmpty())
+            return {};
+        return nextPrinted(before);
+    }
+
 private slots:
     void initTestCase() {
         if (qEnvironmentVariableIsEmpty("CUPS_SERVER") || qEnvironmentVariableIsEmpty("FIN081_PRINTED_DIR"))
@@ -261,23 +281,16 @@ private slots:
     void printsTheInconsistencyList() {
         std::unique_ptr<test::ScratchDatabase> scratch;
         FIN081_SCRATCH_OR_SKIP(scratch);
-        const db::Login login = scratch->createSample();
-        auto dm = std::make_unique<TDataModule_Library>(&app);
-        dm->Database1.attach(scratch->openHostConnection(login));
+        auto dm = dataModuleOn(*scratch);
         db::Query record(dm->Database1);
         record.setText(record.dialect().recordInconsistencies);
         record.exec();
-        dm->SetEmpresa(0);
         std::unique_ptr<TF_ProcessarContabilizacaoInconsistencia> w(
             app.createForm<TF_ProcessarContabilizacaoInconsistencia>());
         w->show();
 
-        const QStringList before = printedFiles();
-        test::ModalAnswer dialog([](QWidget* d) { printOnTheQueue(d); });
-        QTest::mouseClick(w->B_Imprime, Qt::LeftButton);
-        QVERIFY(dialog.answered());
+        const QString printed = printedByImprime(w->B_Imprime);
         QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
-        const QString printed = nextPrinted(before);
         QVERIFY2(!printed.isEmpty(), "nothing came out of the queue");
         const auto removePrinted = qScopeGuard([printed] { QFile::remove(printed); });
 
@@ -307,10 +320,7 @@ private slots:
     void printsTheAnalyticReport() {
         std::unique_ptr<test::ScratchDatabase> scratch;
         FIN081_SCRATCH_OR_SKIP(scratch);
-        const db::Login login = scratch->createSample();
-        auto dm = std::make_unique<TDataModule_Library>(&app);
-        dm->Database1.attach(scratch->openHostConnection(login));
-        dm->SetEmpresa(0);
+        auto dm = dataModuleOn(*scratch);
         std::unique_ptr<TF_RelAcompanhamentoAdiantFornec> w(
             app.createForm<TF_RelAcompanhamentoAdiantFornec>());
         w->show();
@@ -318,12 +328,8 @@ private slots:
         w->cxDateEdit2->setDate(QDate(2024, 3, 31));
         w->cxDateEdit3->setDate(QDate(2024, 3, 31));
 
-        const QStringList before = printedFiles();
-        test::ModalAnswer dialog([](QWidget* d) { printOnTheQueue(d); });
-        QTest::mouseClick(w->B_Imprime, Qt::LeftButton);
-        QVERIFY(dialog.answered());
+        const QString printed = printedByImprime(w->B_Imprime);
         QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
-        const QString printed = nextPrinted(before);
         QVERIFY2(!printed.isEmpty(), "nothing came out of the queue");
         const auto removePrinted = qScopeGuard([printed] { QFile::remove(printed); });
 
