@@ -1,6 +1,7 @@
 #include "report/ReportOutput.h"
 
 #include "db/Error.h"
+#include "frame/SaveFile.h"
 #include "report/Generator.h"
 #include "report/Renderer.h"
 
@@ -54,7 +55,7 @@ void savePdf(const QString& fileName, const QPageLayout& layout, const QString& 
     } catch (const Error& e) {
         throw Error::report(QStringLiteral("The PDF file %1 was not written: %2").arg(fileName, e.message()));
     }
-    if (!painter.end() || !file.commit())
+    if (!painter.end() || !commitSaveFile(file))
         throw failure();
 }
 
@@ -132,7 +133,7 @@ void writePageImage(Generator& generator, int number, const QString& fileName, d
         throw Error::report(
             QStringLiteral("The report has no page %1 to write to %2").arg(number).arg(fileName));
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !commitSaveFile(file))
         throw Error::report(
             QStringLiteral("Cannot write the picture %1: %2").arg(fileName, file.errorString()));
 }

@@ -2,6 +2,7 @@
 
 #include "db/Error.h"
 #include "db/Query.h"
+#include "frame/SaveFile.h"
 #include "reports/advance_tracking/AdvanceReportQueries.h"
 
 #include <QFile>
@@ -59,7 +60,7 @@ public:
     }
     QIODevice& device() { return file_; }
     void commit() {
-        if (!file_.commit())
+        if (!commitSaveFile(file_))
             throw Error(QStringLiteral("Cannot write %1: %2").arg(file_.fileName(), file_.errorString()));
     }
 
