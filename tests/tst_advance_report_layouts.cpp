@@ -10,6 +10,7 @@
 #include "report/Pipeline.h"
 #include "report/Report.h"
 #include "reports/advance_tracking/AdvanceReportLayouts.h"
+#include "support/LibrarySession.h"
 #include "support/Paths.h"
 #include "support/Pdf.h"
 #include "support/Reports.h"
@@ -133,11 +134,10 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
         QVERIFY(dir.isValid());
         FIN081_SCRATCH_OR_SKIP(scratch);
-        const db::Login login = scratch->createSample();
-        user = login.user;
-        app = std::make_unique<TApplication>();
-        dm = new TDataModule_Library(app.get());
-        dm->Database1.attach(scratch->openHostConnection(login));
+        test::LibrarySession session = test::openLibrarySession(*scratch);
+        user = session.login.user;
+        app = std::move(session.app);
+        dm = session.dm;
     }
 
     void cleanupTestCase() {

@@ -8,6 +8,7 @@
 #include "frame/Application.h"
 #include "reports/advance_tracking/AdvanceReportQueries.h"
 #include "reports/advance_tracking/ReportCsv.h"
+#include "support/LibrarySession.h"
 #include "support/TestBackend.h"
 
 #include <QFile>
@@ -104,10 +105,9 @@ private slots:
     void initTestCase() {
         QVERIFY(dir.isValid());
         FIN081_SCRATCH_OR_SKIP(scratch);
-        const db::Login login = scratch->createSample();
-        app = std::make_unique<TApplication>();
-        dm = new TDataModule_Library(app.get());
-        dm->Database1.attach(scratch->openHostConnection(login));
+        test::LibrarySession session = test::openLibrarySession(*scratch);
+        app = std::move(session.app);
+        dm = session.dm;
     }
 
     void cleanupTestCase() {

@@ -7,6 +7,7 @@
 #include "lookup/C_PesquisaGlobal5.h"
 #include "report/Report.h"
 #include "reports/advance_tracking/U_RelAcompanhamentoAdiantFornec.h"
+#include "support/LibrarySession.h"
 #include "support/Paths.h"
 #include "support/TestBackend.h"
 #include "ui/QueryModel.h"
@@ -185,11 +186,10 @@ private slots:
     void initTestCase() {
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
         FIN081_SCRATCH_OR_SKIP(scratch);
-        const db::Login login = scratch->createSample();
-        app = std::make_unique<TApplication>();
+        test::LibrarySession session = test::openLibrarySession(*scratch);
+        app = std::move(session.app);
+        dm = session.dm;
         app->setOnException([this](QObject*, const std::exception& e) { errors << errorText(e); });
-        dm = new TDataModule_Library(app.get());
-        dm->Database1.attach(scratch->openHostConnection(login));
         F_PesquisaGlobal5 = app->createForm<TF_PesquisaGlobal5>();
     }
 

@@ -5,6 +5,7 @@
 #include "frame/Application.h"
 #include "report/Report.h"
 #include "report/ReportOutput.h"
+#include "support/LibrarySession.h"
 #include "support/ModalAnswer.h"
 #include "support/Paths.h"
 #include "support/Pdf.h"
@@ -30,10 +31,9 @@ private slots:
     void initTestCase() {
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
         FIN081_SCRATCH_OR_SKIP(scratch);
-        const db::Login login = scratch->createSample();
-        app = std::make_unique<TApplication>();
-        dm = new TDataModule_Library(app.get());
-        dm->Database1.attach(scratch->openHostConnection(login));
+        test::LibrarySession session = test::openLibrarySession(*scratch);
+        app = std::move(session.app);
+        dm = session.dm;
         db::Query q(dm->Database1);
         q.setText(q.dialect().recordInconsistencies);
         q.exec();

@@ -2,6 +2,7 @@
 
 #include "connection/U_Datamodule_Library.h"
 #include "lookup/WordSearchForm.h"
+#include "support/LibrarySession.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -10,12 +11,10 @@
 namespace fin081::test {
 
 LookupFixture::LookupFixture(ScratchDatabase& scratch) {
-    const db::Login login = scratch.createSample();
-    app_ = std::make_unique<TApplication>();
+    LibrarySession session = openLibrarySession(scratch);
+    app_ = std::move(session.app);
     app_->setOnException([this](QObject*, const std::exception& e) { errors << errorText(e); });
-    auto* dm = new TDataModule_Library(app_.get());
-    dm->Database1.attach(scratch.openHostConnection(login));
-    database_ = &dm->Database1;
+    database_ = &session.dm->Database1;
 }
 
 LookupFixture::~LookupFixture() = default;

@@ -1,0 +1,17 @@
+#include "support/LibrarySession.h"
+
+#include "connection/U_Datamodule_Library.h"
+#include "support/TestBackend.h"
+
+namespace fin081::test {
+
+LibrarySession openLibrarySession(ScratchDatabase& scratch) {
+    LibrarySession session;
+    session.login = scratch.createSample();
+    session.app = std::make_unique<TApplication>();
+    session.dm = new TDataModule_Library(session.app.get());
+    session.dm->Database1.attach(scratch.openHostConnection(session.login));
+    return session;
+}
+
+} // namespace fin081::test
