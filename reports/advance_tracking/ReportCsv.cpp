@@ -50,6 +50,24 @@ void writeLine(QIODevice& out, const QStringList& values) {
         throw Error(QStringLiteral("Cannot write %1").arg(out.errorString()));
 }
 
+void writeCsvHeader(db::Query& query, QIODevice& out) {
+    QStringList names;
+    for (int i = 0; i < query.fieldCount(); ++i)
+        names << quoted(query.field(i).name().toUpper());
+    writeLine(out, names);
+}
+
+// From the first row; leaves the query at its end.
+void writeCsvRows(db::Query& query, QIODevice& out) {
+    QStringList values;
+    for (query.first(); !query.eof(); query.next()) {
+        values.clear();
+        for (int i = 0; i < query.fieldCount(); ++i)
+            values << csvValue(query.field(i));
+        writeLine(out, values);
+    }
+}
+
 // A file that appears under its name only once it is complete.
 class CsvFile {
 public:
@@ -83,23 +101,6 @@ QString csvNumber(double value) {
             text.chop(1);
     }
     return text == QLatin1String("-0") ? QStringLiteral("0") : text;
-}
-
-void writeCsvHeader(db::Query& query, QIODevice& out) {
-    QStringList names;
-    for (int i = 0; i < query.fieldCount(); ++i)
-        names << quoted(query.field(i).name().toUpper());
-    writeLine(out, names);
-}
-
-void writeCsvRows(db::Query& query, QIODevice& out) {
-    QStringList values;
-    for (query.first(); !query.eof(); query.next()) {
-        values.clear();
-        for (int i = 0; i < query.fieldCount(); ++i)
-            values << csvValue(query.field(i));
-        writeLine(out, values);
-    }
 }
 
 struct ReportCsvFiles::Files {

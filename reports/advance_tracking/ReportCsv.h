@@ -4,8 +4,6 @@
 #include <functional>
 #include <memory>
 
-class QIODevice;
-
 namespace fin081::db {
 class Query;
 }
@@ -19,9 +17,7 @@ struct ReportParameters;
 // column names in upper case, one line per row in query order, ISO dates, numbers with a dot
 // and no thousands separator (15 significant digits, the precision a double holds, and at most
 // 8 decimals, those of the host's rates), empty for NULL; a text is quoted when it holds a
-// comma, a quote or a line break.
-void writeCsvHeader(db::Query& query, QIODevice& out);
-void writeCsvRows(db::Query& query, QIODevice& out); // from the first row; leaves the query at its end
+// comma, a quote or a line break. This is how a number is written:
 QString csvNumber(double value);
 
 // The report's two CSV files as the report runs: the main query's rows, and each title's
