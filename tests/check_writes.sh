@@ -1,6 +1,6 @@
 #!/bin/sh
 # What a whole report run writes in the host's SQLite database: the window through the plug-in
-# (load, DBSync, window, LibExit, unload) and an unattended run with every output leave every
+# (load, DBSync, window, LibExit, unload) and an unattended run of each form with every output leave every
 # table of every schema file as it was — the session's hand-off rows are taken back by the
 # library that reads them.
 set -eu
@@ -29,6 +29,9 @@ checksums >"$work/before.txt"
 "$host" report --from 2024-01-01 --to 2024-03-31 --base 2024-03-31 --advances both --company 0 \
   --csv "$work/main.csv" --documents-csv "$work/docs.csv" --pdf "$work/report.pdf" --xlsx "$work/report.xlsx" \
   >"$work/report.log" 2>&1 || fail "report: $(cat "$work/report.log")"
+"$host" report --form sintetico --from 2024-01-01 --to 2024-03-31 --base 2024-03-31 --advances both \
+  --company 0 --csv "$work/synthetic.csv" --pdf "$work/synthetic.pdf" --xlsx "$work/synthetic.xlsx" \
+  >"$work/synthetic.log" 2>&1 || fail "synthetic report: $(cat "$work/synthetic.log")"
 checksums >"$work/after.txt"
 [ "$(wc -l <"$work/before.txt")" -gt 25 ] || fail "too few tables read: $(wc -l <"$work/before.txt")"
 diff "$work/before.txt" "$work/after.txt" || fail "the run changed the tables above"

@@ -1,6 +1,6 @@
 #!/bin/sh
 # What a whole report run writes in the host's PostgreSQL database: the window through the
-# plug-in and an unattended run with every output leave every table of the host's schemas as
+# plug-in and an unattended run of each form with every output leave every table of the host's schemas as
 # it was, over TCP as a login of its own.
 set -eu
 host=$1
@@ -33,6 +33,9 @@ url="host=${FIN081_PG_HOST:-127.0.0.1} port=$FIN081_PG_PORT dbname=$db"
 "$host" report --db "$url" --from 2024-01-01 --to 2024-03-31 --base 2024-03-31 --advances both --company 0 \
   --csv "$work/main.csv" --documents-csv "$work/docs.csv" --pdf "$work/report.pdf" --xlsx "$work/report.xlsx" \
   >"$work/report.log" 2>&1 || fail "report: $(cat "$work/report.log")"
+"$host" report --db "$url" --form sintetico --from 2024-01-01 --to 2024-03-31 --base 2024-03-31 --advances both \
+  --company 0 --csv "$work/synthetic.csv" --pdf "$work/synthetic.pdf" --xlsx "$work/synthetic.xlsx" \
+  >"$work/synthetic.log" 2>&1 || fail "synthetic report: $(cat "$work/synthetic.log")"
 checksums >"$work/after.txt"
 [ "$(wc -l <"$work/before.txt")" -gt 25 ] || fail "too few tables read: $(wc -l <"$work/before.txt")"
 diff "$work/before.txt" "$work/after.txt" || fail "the run changed the tables above"
