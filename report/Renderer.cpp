@@ -20,17 +20,25 @@ bool Renderer::paintPage(int number, QPainter& painter) {
     const std::shared_ptr<const Page> page = generator_.page(number);
     if (!page)
         return false;
-    paint(*page, generator_.metrics(), painter, fonts_);
+    paint(*page, generator_.metrics().specs(), painter, fonts_);
     return true;
 }
 
 bool Renderer::paintPageOnDevice(int number, QPainter& painter) {
+    const std::shared_ptr<const Page> page = generator_.page(number);
+    if (!page)
+        return false;
+    paintOnDevice(*page, generator_.metrics().specs(), painter, fonts_);
+    return true;
+}
+
+void Renderer::paintOnDevice(const Page& page, const std::vector<FontSpec>& specs, QPainter& painter,
+                             std::vector<QFont>& fonts) {
     const QPaintDevice* device = painter.device();
     painter.save();
     painter.scale(device->logicalDpiX() / 25.4, device->logicalDpiY() / 25.4);
-    const bool painted = paintPage(number, painter);
+    paint(page, specs, painter, fonts);
     painter.restore();
-    return painted;
 }
 
 QImage Renderer::pageImage(int number, double dotsPerMm) {
@@ -44,14 +52,14 @@ QImage Renderer::pageImage(int number, double dotsPerMm) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.scale(dotsPerMm, dotsPerMm);
-    paint(*page, generator_.metrics(), painter, fonts_);
+    paint(*page, generator_.metrics().specs(), painter, fonts_);
     return image;
 }
 
-void Renderer::paint(const Page& page, const TextMetrics& metrics, QPainter& painter,
+void Renderer::paint(const Page& page, const std::vector<FontSpec>& specs, QPainter& painter,
                      std::vector<QFont>& fonts) {
-    while (fonts.size() < size_t(metrics.fontCount()))
-        fonts.push_back(TextMetrics::makeFont(metrics.spec(int(fonts.size()))));
+    while (fonts.size() < specs.size())
+        fonts.push_back(TextMetrics::makeFont(specs[fonts.size()]));
 
     // Work in the fixed logical units the text was measured in.
     const double u = TextMetrics::kUnitsPerMm;

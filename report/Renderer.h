@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report/DisplayList.h"
+#include "report/Layout.h"
 
 #include <QFont>
 #include <QImage>
@@ -29,9 +30,13 @@ public:
     // The page as a white sheet at `dotsPerMm` pixels per millimetre.
     QImage pageImage(int number, double dotsPerMm);
 
-    // Paints a page at hand with the fonts of `metrics`, in millimetres.
-    static void paint(const Page& page, const TextMetrics& metrics, QPainter& painter,
+    // Paints a page at hand, in millimetres; its text runs refer to `specs`, and `fonts`
+    // keeps the fonts made from them between pages.
+    static void paint(const Page& page, const std::vector<FontSpec>& specs, QPainter& painter,
                       std::vector<QFont>& fonts);
+    // The same on a painter still in device pixels.
+    static void paintOnDevice(const Page& page, const std::vector<FontSpec>& specs, QPainter& painter,
+                              std::vector<QFont>& fonts);
 
 private:
     Generator& generator_;

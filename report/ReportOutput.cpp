@@ -3,6 +3,7 @@
 #include "db/Error.h"
 #include "frame/SaveFile.h"
 #include "report/Generator.h"
+#include "report/PdfPageWriter.h"
 #include "report/Renderer.h"
 
 #include <QDir>
@@ -30,35 +31,6 @@ QPageLayout pageLayoutOf(const PageSetup& page) {
     return QPageLayout(size, orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
-// Writes a PDF beside the file and puts it in the file's place only once every page is
-// written: a failure leaves no partial file, and an old file as it was.
-void savePdf(const QString& fileName, const QPageLayout& layout, const QString& title, int resolution,
-             const std::function<void(QPagedPaintDevice& device, QPainter& painter)>& paint) {
-    QSaveFile file(fileName);
-    auto failure = [&] {
-        return Error::report(
-            QStringLiteral("Cannot write the PDF file %1: %2").arg(fileName, file.errorString()));
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        throw failure();
-    QPdfWriter writer(&file);
-    writer.setPageLayout(layout);
-    if (resolution > 0)
-        writer.setResolution(resolution);
-    writer.setTitle(title);
-    writer.setCreator(QStringLiteral("FIN081"));
-    QPainter painter;
-    if (!painter.begin(&writer))
-        throw failure();
-    try {
-        paint(writer, painter);
-    } catch (const Error& e) {
-        throw Error::report(QStringLiteral("The PDF file %1 was not written: %2").arg(fileName, e.message()));
-    }
-    if (!painter.end() || !commitSaveFile(file))
-        throw failure();
-}
-
 // Makes page n; false when the report ended before it. A generation that stopped short of
 // it (cancelled, or a page that can no longer be made) is an error: the output would lack
 // pages.
@@ -70,32 +42,41 @@ bool makePage(Generator& generator, int n) {
     return false;
 }
 
-// Paints pages fromPage..toPage (toPage 0: to the end), each copy in turn when collated.
-void paintPages(Generator& generator, QPagedPaintDevice& device, QPainter& painter, int fromPage, int toPage,
-                int copies, bool collate) {
-    Renderer renderer(generator);
+// Hands out pages fromPage..toPage (toPage 0: to the end) in the order they print, each copy
+// in turn when collated; makes each page first.
+void forEachPrintedPage(Generator& generator, int fromPage, int toPage, int copies, bool collate,
+                        const std::function<void(int)>& take) {
     const int first = std::max(1, fromPage);
-    bool started = false;
-    auto emitPage = [&](int n) {
-        if (!makePage(generator, n))
-            return false;
-        if (started)
-            device.newPage();
-        started = true;
-        if (!renderer.paintPageOnDevice(n, painter))
-            throw Error::report(QStringLiteral("page %1 could not be painted").arg(n));
-        return true;
-    };
     auto inRange = [&](int n) { return toPage <= 0 || n <= toPage; };
     if (collate || copies == 1) {
         for (int copy = 0; copy < copies; ++copy)
-            for (int n = first; inRange(n) && emitPage(n); ++n) {
-            }
+            for (int n = first; inRange(n) && makePage(generator, n); ++n)
+                take(n);
     } else {
         for (int n = first; inRange(n) && makePage(generator, n); ++n)
             for (int copy = 0; copy < copies; ++copy)
-                emitPage(n);
+                take(n);
     }
+}
+
+// Writes a PDF beside the file and puts it in the file's place only once every page is
+// written: a failure leaves no partial file, and an old file as it was. The pages are painted
+// on a thread of their own while the next ones are made.
+void savePdf(Generator& generator, const QString& fileName, const QPageLayout& layout, const QString& title,
+             int resolution, int fromPage, int toPage, int copies, bool collate) {
+    struct PaintingStopped {};
+    PdfPageWriter writer(fileName, layout, title, resolution);
+    try {
+        forEachPrintedPage(generator, fromPage, toPage, copies, collate, [&](int n) {
+            if (!writer.add(generator.page(n), generator.metrics().specs()))
+                throw PaintingStopped{};
+        });
+    } catch (const PaintingStopped&) {
+        // finish() says why
+    } catch (const Error& e) {
+        throw Error::report(QStringLiteral("The PDF file %1 was not written: %2").arg(fileName, e.message()));
+    }
+    writer.finish();
 }
 
 } // namespace
@@ -121,10 +102,8 @@ void setUpPrinter(QPrinter& printer, const PageSetup& page) {
 }
 
 void writePdf(Generator& generator, const QString& fileName) {
-    savePdf(fileName, pageLayoutOf(generator.pageSetup()), generator.report().layout().name, 0,
-            [&](QPagedPaintDevice& device, QPainter& painter) {
-                paintPages(generator, device, painter, 1, 0, 1, true);
-            });
+    savePdf(generator, fileName, pageLayoutOf(generator.pageSetup()), generator.report().layout().name, 0, 1,
+            0, 1, true);
 }
 
 void writePageImage(Generator& generator, int number, const QString& fileName, double dotsPerMm) {
@@ -143,10 +122,8 @@ void printPages(Generator& generator, QPrinter& printer, int fromPage, int toPag
     const bool collate = printer.collateCopies();
     // A PDF file goes through the same careful writing as the report's own PDF files.
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
-        savePdf(printer.outputFileName(), printer.pageLayout(), printer.docName(), printer.resolution(),
-                [&](QPagedPaintDevice& device, QPainter& painter) {
-                    paintPages(generator, device, painter, fromPage, toPage, copies, collate);
-                });
+        savePdf(generator, printer.outputFileName(), printer.pageLayout(), printer.docName(),
+                printer.resolution(), fromPage, toPage, copies, collate);
         return;
     }
     const QString printerName = printer.printerName();
@@ -165,7 +142,15 @@ void printPages(Generator& generator, QPrinter& printer, int fromPage, int toPag
     QPainter painter;
     if (!painter.begin(&printer))
         throw failure();
-    paintPages(generator, printer, painter, fromPage, toPage, copies, collate);
+    Renderer renderer(generator);
+    bool started = false;
+    forEachPrintedPage(generator, fromPage, toPage, copies, collate, [&](int n) {
+        if (started)
+            printer.newPage();
+        started = true;
+        if (!renderer.paintPageOnDevice(n, painter))
+            throw Error::report(QStringLiteral("page %1 could not be painted").arg(n));
+    });
     if (!painter.end())
         throw failure();
 }

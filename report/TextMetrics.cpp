@@ -150,4 +150,12 @@ QStringList TextMetrics::wrap(int fontIndex, const QString& text, double width) 
     return lines;
 }
 
+std::vector<FontSpec> TextMetrics::specs() const {
+    std::vector<FontSpec> out;
+    out.reserve(fonts_.size());
+    for (const auto& font : fonts_)
+        out.push_back(font->spec);
+    return out;
+}
+
 } // namespace fin081::report

@@ -32,6 +32,7 @@ public:
     int fontIndex(const FontSpec& spec);
     int fontCount() const { return int(fonts_.size()); }
     const FontSpec& spec(int font) const { return fonts_[size_t(font)]->spec; }
+    std::vector<FontSpec> specs() const;
 
     // Measures in millimetres.
     double width(int font, QStringView text) const;

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -177,24 +178,44 @@ private slots:
         QVERIFY(dir.isValid());
     }
 
-    // Every page, over an old file.
-    void writesEveryPage_data() { ways(); }
+    // Every page in order, over an old file; more pages than a PDF writer keeps waiting.
+    void writesEveryPage_data() {
+        QTest::addColumn<Way>("way");
+        QTest::addColumn<int>("items");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("writePdf") << Way::WritePdf << 120 << 3;
+        QTest::newRow("writePdf, 46 pages") << Way::WritePdf << 2400 << 46;
+        QTest::newRow("printer to a file") << Way::PrinterToFile << 120 << 3;
+        QTest::newRow("printer to a file, 46 pages") << Way::PrinterToFile << 2400 << 46;
+        QTest::newRow("PDFFile device") << Way::PdfFileDevice << 120 << 3;
+    }
 
     void writesEveryPage() {
         QFETCH(Way, way);
+        QFETCH(int, items);
+        QFETCH(int, pages);
         const QString place = dir.filePath(QString("todas-%1").arg(QTest::currentDataTag()));
         QVERIFY(QDir().mkpath(place));
         const QString file = place + "/relatorio.pdf";
         QVERIFY(writeFile(file, kOld));
-        Items items(120);
+        Items rows(items);
         Report report(itemList());
-        report.setPipeline("itens", items);
+        report.setPipeline("itens", rows);
         Generator generator(report);
         output(way, report, generator, file);
-        QCOMPARE(pdfPages(file), 3);
+        QCOMPARE(pdfPages(file), pages);
         const QString words = run("pdftotext", {"-layout", file, "-"});
-        QCOMPARE(words.count("LISTA DE ITENS"), 3);
-        QVERIFY(words.contains("Item número 120"));
+        QCOMPARE(words.count("LISTA DE ITENS"), pages);
+        // 53 rows a page, every one once, in order.
+        QList<int> seen;
+        static const QRegularExpression item("Item número (\\d+)");
+        for (const QRegularExpressionMatch& m : item.globalMatch(words))
+            seen << m.captured(1).toInt();
+        QCOMPARE(seen.size(), items);
+        for (int i = 0; i < items; ++i)
+            QCOMPARE(seen[i], i + 1);
+        const QStringList sheets = words.split('\f');
+        QCOMPARE(sheets.value(pages - 1).count("Item número"), items - (pages - 1) * 53);
         QCOMPARE(QDir(place).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList{"relatorio.pdf"});
     }

@@ -1,0 +1,105 @@
+#include "report/PdfPageWriter.h"
+
+#include "frame/SaveFile.h"
+#include "report/Renderer.h"
+#include "report/Report.h"
+
+#include <QPainter>
+#include <QPdfWriter>
+
+namespace fin081::report {
+
+namespace {
+// Enough to keep the painter busy, few enough that a file without a page cache stays small
+// in memory.
+constexpr size_t kQueuedPages = 32;
+} // namespace
+
+PdfPageWriter::PdfPageWriter(const QString& fileName, const QPageLayout& layout, const QString& title,
+                             int resolution)
+    : fileName_(fileName)
+    , file_(fileName) {
+    if (!file_.open(QIODevice::WriteOnly))
+        throw Error::report(
+            QStringLiteral("Cannot write the PDF file %1: %2").arg(fileName, file_.errorString()));
+    thread_ = std::thread([this, layout, title, resolution] { paintAll(layout, title, resolution); });
+}
+
+PdfPageWriter::~PdfPageWriter() {
+    stop(true);
+}
+
+bool PdfPageWriter::add(std::shared_ptr<const Page> page, std::vector<FontSpec> fonts) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return queue_.size() < kQueuedPages || !running_; });
+    if (!running_)
+        return false;
+    queue_.push_back({std::move(page), std::move(fonts)});
+    changed_.notify_all();
+    return true;
+}
+
+void PdfPageWriter::finish() {
+    stop(false);
+    if (!failure_.isEmpty())
+        throw Error::report(QStringLiteral("The PDF file %1 was not written: %2").arg(fileName_, failure_));
+    if (!painted_ || !commitSaveFile(file_))
+        throw Error::report(
+            QStringLiteral("Cannot write the PDF file %1: %2").arg(fileName_, file_.errorString()));
+}
+
+void PdfPageWriter::stop(bool abandon) {
+    {
+        const std::lock_guard lock(mutex_);
+        closing_ = true;
+        abandon_ = abandon_ || abandon;
+    }
+    changed_.notify_all();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void PdfPageWriter::paintAll(QPageLayout layout, QString title, int resolution) {
+    QPdfWriter writer(&file_);
+    writer.setPageLayout(layout);
+    if (resolution > 0)
+        writer.setResolution(resolution);
+    writer.setTitle(title);
+    writer.setCreator(QStringLiteral("FIN081"));
+    QPainter painter;
+    const bool begun = painter.begin(&writer);
+    std::vector<QFont> fonts;
+    bool started = false;
+    while (begun) {
+        Item item;
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [this] { return !queue_.empty() || closing_; });
+            if (abandon_ || (queue_.empty() && closing_) || !failure_.isEmpty())
+                break;
+            item = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        changed_.notify_all();
+        if (started && !writer.newPage()) {
+            const std::lock_guard lock(mutex_);
+            failure_ = QStringLiteral("a new page could not be started");
+            break;
+        }
+        started = true;
+        try {
+            Renderer::paintOnDevice(*item.page, item.fonts, painter, fonts);
+        } catch (const std::exception& e) { // out of memory: the caller's thread reports it
+            const std::lock_guard lock(mutex_);
+            failure_ = QString::fromLocal8Bit(e.what());
+            break;
+        }
+    }
+    const std::lock_guard lock(mutex_);
+    running_ = false;
+    painted_ = begun && !abandon_ && failure_.isEmpty() && painter.end();
+    queue_.clear();
+    changed_.notify_all();
+}
+
+} // namespace fin081::report

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "report/DisplayList.h"
+#include "report/Layout.h"
+
+#include <QPageLayout>
+#include <QSaveFile>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace fin081::report {
+
+// Paints pages into a PDF file on a thread of its own while the caller's thread goes on
+// making the next pages (queries, band events, placing): the two overlap. Pages are painted
+// in the order they are added. The file takes the old one's place only when finish()
+// succeeds; a writer destroyed before that leaves no file and an old one as it was.
+class PdfPageWriter {
+public:
+    // Opens the file (throws a report Error when it cannot) and starts the painting thread.
+    // resolution 0: the PDF writer's own.
+    PdfPageWriter(const QString& fileName, const QPageLayout& layout, const QString& title, int resolution);
+    ~PdfPageWriter();
+    PdfPageWriter(const PdfPageWriter&) = delete;
+    PdfPageWriter& operator=(const PdfPageWriter&) = delete;
+
+    // Queues a page with the fonts its text runs refer to; waits while many pages are
+    // queued. False once the painting has stopped: finish() tells why.
+    bool add(std::shared_ptr<const Page> page, std::vector<FontSpec> fonts);
+    // Waits for every page to be painted and puts the file in place; throws a report Error.
+    void finish();
+
+private:
+    struct Item {
+        std::shared_ptr<const Page> page;
+        std::vector<FontSpec> fonts;
+    };
+    void paintAll(QPageLayout layout, QString title, int resolution);
+    void stop(bool abandon);
+
+    QString fileName_;
+    QSaveFile file_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Item> queue_;
+    bool closing_ = false; // no more pages will come
+    bool abandon_ = false; // stop without finishing the file
+    bool running_ = true;  // the painting thread takes pages
+    bool painted_ = false; // the painter ended well
+    QString failure_;      // why the painting failed
+    std::thread thread_;
+};
+
+} // namespace fin081::report
