@@ -134,9 +134,11 @@ void QtSqlConnection::PreparedQueries::give(const QString& sql, QSqlQuery query)
 }
 
 QtSqlConnection::PreparedQueries& QtSqlConnection::preparedOn(const QSqlDatabase& db) {
-    if (preparedDriver_.isNull() || preparedDriver_ != db.driver()) {
+    const QVariant session = dialect().sessionOf ? dialect().sessionOf(db) : QVariant();
+    if (preparedDriver_.isNull() || preparedDriver_ != db.driver() || session != preparedSession_) {
         forgetPrepared();
         preparedDriver_ = db.driver();
+        preparedSession_ = session;
     }
     return *prepared_;
 }

@@ -376,7 +376,7 @@ private slots:
         };
         int documents = 0;
         w->queries.Q_SubRelatorio.setAfterOpen([&](db::Query&) {
-            if (moment == Moment::Documents && ++documents == 1)
+            if (++documents == 1 && moment == Moment::Documents)
                 strike();
         });
         if (moment == Moment::MainQuery)
@@ -386,6 +386,12 @@ private slots:
         unlockTitles();
 
         QCOMPARE(failed.errors.size(), 1);
+        // Where it struck: before any title's documents, after the first title's, or once the
+        // first page's nine titles had theirs.
+        if (moment == Moment::Pages)
+            QCOMPARE_GE(documents, 9);
+        else
+            QCOMPARE(documents, moment == Moment::MainQuery ? 0 : 1);
         QVERIFY2(failed.errors[0].contains(QRegularExpression(message)), qPrintable(failed.errors[0]));
         if (terminator) {
             const QString statement = terminator->statement();
@@ -420,6 +426,27 @@ private slots:
               "Total: 20.250,00 3.000,00 4.000,00 13.250,00", "Fornecedor: 106 - João Carlos Ferreira",
               "TOTAL 83.804,25 25.662,40 6.492,25 51.649,60"})
             QVERIFY2(texts.contains(QString::fromUtf8(text)), qPrintable(texts));
+    }
+
+    // The host opens its own connection object again (PostgreSQL: the same driver, a new
+    // session) without the library having seen it fail: the statements the last run kept
+    // prepared are not in the new session.
+    void hostReopensItsConnection() {
+        if (!test::postgres())
+            QSKIP("a SQLite connection opened again has not the sample's schemas attached");
+        const auto w = showWindow();
+        QCOMPARE(run(w.get()).pages, 2);
+        QSqlDatabase db = QSqlDatabase::database(host, false);
+        db.close();
+        QVERIFY(db.open());
+        db::Session session;
+        db::Database database(QStringLiteral("Host"), session);
+        database.attach(host);
+        db::setUpSession(database, InstallationSettings::load().rolePassword, 1);
+        const Seen again = run(w.get());
+        QCOMPARE(again.errors, QStringList());
+        QVERIFY(again.complete);
+        QCOMPARE(again.pages, 2);
     }
 };
 
