@@ -325,6 +325,11 @@ private slots:
         QTest::addColumn<Fault>("fault");
         QTest::addColumn<Moment>("moment");
         QTest::addColumn<QString>("message"); // what the error says, as a pattern
+        // What the error dialog showed: the database's text for it; none when its own query
+        // could not run on the dead session and the plain error box showed the error itself.
+        QTest::addColumn<QString>("userMessage");
+        const QString fallback = QStringLiteral(
+            "Ocorreu um erro no banco de dados. Copie as informações técnicas e contate o suporte.");
         const QList<std::pair<const char*, Moment>> moments{
             {"main query", Moment::MainQuery}, {"documents", Moment::Documents}, {"pages", Moment::Pages}};
         for (const auto& [name, moment] : moments) {
@@ -332,12 +337,14 @@ private slots:
                 QTest::newRow(qPrintable(QStringLiteral("terminated, %1").arg(name)))
                     << Fault::Terminated << moment
                     << (moment == Moment::Pages ? "server closed the connection|no connection to the server"
-                                                : "terminating connection due to administrator command");
+                                                : "terminating connection due to administrator command")
+                    << QString();
                 QTest::newRow(qPrintable(QStringLiteral("statement timeout, %1").arg(name)))
-                    << Fault::Timeout << moment << "canceling statement due to statement timeout";
+                    << Fault::Timeout << moment << "canceling statement due to statement timeout" << fallback;
             } else {
                 QTest::newRow(qPrintable(QStringLiteral("locked, %1").arg(name)))
-                    << Fault::Locked << moment << "database is locked";
+                    << Fault::Locked << moment << "database is locked"
+                    << "Registro em uso por outro usuário. Tente novamente.";
             }
         }
     }
@@ -346,6 +353,7 @@ private slots:
         QFETCH(Fault, fault);
         QFETCH(Moment, moment);
         QFETCH(QString, message);
+        QFETCH(QString, userMessage);
         if (fault == Fault::Timeout) {
             // Set for the login on the server: the host's next session has it.
             scratch->sampleAdminExec(
@@ -393,6 +401,7 @@ private slots:
         else
             QCOMPARE(documents, moment == Moment::MainQuery ? 0 : 1);
         QVERIFY2(failed.errors[0].contains(QRegularExpression(message)), qPrintable(failed.errors[0]));
+        QCOMPARE(failed.userMessages, userMessage.isEmpty() ? QStringList() : QStringList{userMessage});
         if (terminator) {
             const QString statement = terminator->statement();
             terminator.reset();
