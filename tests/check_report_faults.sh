@@ -1,8 +1,7 @@
 #!/bin/sh
-# The unattended report when the database fails, on the tiny sample: sqlite, another writer
-# holds the titles' file locked (the host's connection cannot even attach it); postgresql, the
-# session's server process is terminated while the main query runs, or the main query runs
-# into a statement timeout set on the server. Each time the run exits non-zero with the
+# The unattended report when the database fails while the main query runs, on the tiny
+# sample: sqlite, another writer holds the titles' file locked; postgresql, the session's
+# server process is terminated, or the statement runs into a timeout set on the server. Each time the run exits non-zero with the
 # database's message and leaves no file (an existing one as it was); the next run, once the
 # database is free again, writes the whole report.
 # The timing is made: a lock another connection holds makes the main query wait (the
@@ -33,23 +32,41 @@ else
   "$host" sample --scale tiny --db "$FIN081_PG_ADMIN dbname=$db" >/dev/null
 fi
 
-# Another connection holds the titles for itself until released.
+# Another connection holds the titles for itself until released. SQLite: the moment comes from
+# the host itself. A reader holds the main schema, so the host's first write there (its session
+# hand-off, before the library runs any query) waits for it; once another connection sees the
+# host holding that write, the titles' file is taken and the reader lets the host go on, so the
+# first statement over titles, the main query, waits for the lock and gives up.
 lock() {
-  rm -f "$work/locked" "$work/release"
+  rm -f "$work/ready" "$work/locked" "$work/release"
   if [ "$backend" = sqlite ]; then
-    /usr/bin/python3 - "$work/db/KALDO_FIN.db" "$work" <<'PY' &
+    /usr/bin/python3 - "$work/db" "$work" <<'PY' &
 import os, sqlite3, sys, time
-db = sqlite3.connect(sys.argv[1], isolation_level=None, timeout=0)
-db.execute("BEGIN EXCLUSIVE")
-open(os.path.join(sys.argv[2], "locked"), "w").close()
+folder, work = sys.argv[1], sys.argv[2]
+def connect(name):
+    return sqlite3.connect(os.path.join(folder, name), isolation_level=None, timeout=0)
+reader, probe, titles = connect("KALDO.db"), connect("KALDO.db"), connect("KALDO_FIN.db")
+reader.execute("BEGIN")
+reader.execute("SELECT count(*) FROM kaldo_session").fetchall()
+open(os.path.join(work, "ready"), "w").close()
+for _ in range(1000):
+    try:
+        probe.execute("BEGIN IMMEDIATE")
+        probe.execute("ROLLBACK")
+        time.sleep(0.005)
+    except sqlite3.OperationalError:  # the host is writing
+        break
+titles.execute("BEGIN EXCLUSIVE")
+open(os.path.join(work, "locked"), "w").close()
+reader.execute("ROLLBACK")
 for _ in range(600):
-    if os.path.exists(os.path.join(sys.argv[2], "release")):
+    if os.path.exists(os.path.join(work, "release")):
         break
     time.sleep(0.05)
-db.execute("ROLLBACK")
+titles.execute("ROLLBACK")
 PY
     locker=$!
-    for _ in $(seq 200); do [ -e "$work/locked" ] && return; sleep 0.05; done
+    for _ in $(seq 200); do [ -e "$work/ready" ] && return; sleep 0.05; done
   else
     PGAPPNAME=fin081_faults_locker psql "$FIN081_PG_ADMIN dbname=$db" -Xqc \
       "BEGIN; LOCK TABLE kaldo_fin.titulo_pagar IN ACCESS EXCLUSIVE MODE; SELECT pg_sleep(60)" \
@@ -104,7 +121,8 @@ failing() {
 
 if [ "$backend" = sqlite ]; then
   lock
-  failing "database is locked" "locked"
+  failing "was not written: database is locked" "locked"
+  [ -e "$work/locked" ] || fail "the titles were never locked"
   unlock
 else
   lock
