@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QVariant>
 #include <memory>
 
 class QSqlDatabase;
@@ -71,6 +72,9 @@ struct Dialect {
     // field type of a result column.
     void (*prepareQuery)(QSqlQuery& query) = nullptr;
     FieldType (*fieldType)(const QSqlField& field) = nullptr;
+    // Tells the server session of an open connection from the next one on the same driver
+    // (closed and opened again), without a round trip; nullptr: the driver object alone tells.
+    QVariant (*sessionOf)(const QSqlDatabase& db) = nullptr;
 
     // The statement text spelled for this backend (outside quoted literals and identifiers).
     QString translate(const QString& sql) const;

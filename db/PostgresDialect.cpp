@@ -6,11 +6,13 @@
 #include "db/QtSqlConnection.h"
 
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QStringList>
 #include <QUrl>
 #include <QUrlQuery>
+#include <libpq-fe.h>
 
 namespace fin081::db {
 
@@ -118,6 +120,15 @@ FieldType postgresFieldType(const QSqlField& field) {
         return FieldType::String;
     }
 }
+// The server process serving the session: a new session is a new process.
+QVariant postgresSession(const QSqlDatabase& db) {
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    // QPSQL names the type by its struct.
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "pg_conn*") != 0)
+        return {};
+    PGconn* connection = *static_cast<PGconn* const*>(handle.data());
+    return connection ? QVariant(PQbackendPID(connection)) : QVariant();
+}
 } // namespace
 
 const Dialect& Dialect::postgresql() {
@@ -132,6 +143,7 @@ const Dialect& Dialect::postgresql() {
         p.logOn = &postgresLogOn;
         p.connect = &postgresConnect;
         p.fieldType = &postgresFieldType;
+        p.sessionOf = &postgresSession;
         return p;
     }();
     return d;

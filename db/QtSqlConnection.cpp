@@ -133,22 +133,50 @@ void QtSqlConnection::PreparedQueries::give(const QString& sql, QSqlQuery query)
     entries_.push_back({sql, std::move(query)});
 }
 
+QtSqlConnection::PreparedQueries& QtSqlConnection::preparedOn(const QSqlDatabase& db) {
+    const QVariant session = dialect().sessionOf ? dialect().sessionOf(db) : QVariant();
+    if (preparedDriver_.isNull() || preparedDriver_ != db.driver() || session != preparedSession_) {
+        forgetPrepared();
+        preparedDriver_ = db.driver();
+        preparedSession_ = session;
+    }
+    return *prepared_;
+}
+
+void QtSqlConnection::forgetPrepared() {
+    prepared_ = std::make_shared<PreparedQueries>(); // cursors still open keep theirs to themselves
+}
+
 std::unique_ptr<Cursor> QtSqlConnection::select(const QString& sql, const QList<BoundValue>& values) {
-    // Only statements with parameters are prepared; the others run as plain texts.
-    if (!values.isEmpty())
-        if (std::optional<QSqlQuery> kept = prepared_->take(sql)) {
-            bindAndRun(*kept, values);
-            return std::make_unique<QtSqlCursor>(dialect(), std::move(*kept), sql, prepared_);
-        }
-    QSqlQuery q(QSqlDatabase::database(qtConnectionName(), false));
-    run(dialect(), q, sql, values, false);
-    return std::make_unique<QtSqlCursor>(dialect(), std::move(q), values.isEmpty() ? QString() : sql,
-                                         prepared_);
+    const QSqlDatabase db = QSqlDatabase::database(qtConnectionName(), false);
+    PreparedQueries& prepared = preparedOn(db);
+    try {
+        // Only statements with parameters are prepared; the others run as plain texts.
+        if (!values.isEmpty())
+            if (std::optional<QSqlQuery> kept = prepared.take(sql)) {
+                bindAndRun(*kept, values);
+                return std::make_unique<QtSqlCursor>(dialect(), std::move(*kept), sql, prepared_);
+            }
+        QSqlQuery q(db);
+        run(dialect(), q, sql, values, false);
+        return std::make_unique<QtSqlCursor>(dialect(), std::move(q), values.isEmpty() ? QString() : sql,
+                                             prepared_);
+    } catch (...) {
+        forgetPrepared();
+        throw;
+    }
 }
 
 void QtSqlConnection::execute(const QString& sql, const QList<BoundValue>& values) {
-    QSqlQuery q(QSqlDatabase::database(qtConnectionName(), false));
-    run(dialect(), q, sql, values, true);
+    const QSqlDatabase db = QSqlDatabase::database(qtConnectionName(), false);
+    preparedOn(db);
+    QSqlQuery q(db);
+    try {
+        run(dialect(), q, sql, values, true);
+    } catch (...) {
+        forgetPrepared();
+        throw;
+    }
 }
 
 } // namespace fin081::db

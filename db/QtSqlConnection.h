@@ -2,6 +2,8 @@
 
 #include "db/Connection.h"
 
+#include <QPointer>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <memory>
 #include <optional>
@@ -37,7 +39,15 @@ public:
     };
 
 private:
+    // The kept queries, made anew when the connection behind the name is not the one they were
+    // prepared on (the host connected again: another driver, or another session of the same
+    // one) or after a failure (the session may be gone with its prepared statements).
+    PreparedQueries& preparedOn(const QSqlDatabase& db);
+    void forgetPrepared();
+
     std::shared_ptr<PreparedQueries> prepared_ = std::make_shared<PreparedQueries>();
+    QPointer<QSqlDriver> preparedDriver_; // null once that driver is gone
+    QVariant preparedSession_;
 };
 
 } // namespace fin081::db

@@ -259,7 +259,17 @@ void SqliteConnection::StatementCache::give(sqlite3_stmt* stmt) {
     sqlite3_finalize(stmt);
 }
 
+sqlite3* SqliteConnection::handle() {
+    sqlite3* now = handleOf(QSqlDatabase::database(qtConnectionName(), false));
+    if (now != handle_) {
+        statements_.reset();
+        handle_ = now;
+    }
+    return handle_;
+}
+
 std::unique_ptr<Cursor> SqliteConnection::select(const QString& sql, const QList<BoundValue>& values) {
+    handle();
     if (!statements_)
         statements_ = std::make_shared<StatementCache>(handle_);
     sqlite3_stmt* stmt = statements_->take(sql.toUtf8());
@@ -274,6 +284,7 @@ std::unique_ptr<Cursor> SqliteConnection::select(const QString& sql, const QList
 }
 
 void SqliteConnection::execute(const QString& sql, const QList<BoundValue>& values) {
+    handle();
     const QByteArray utf8 = sql.toUtf8();
     const char* tail = utf8.constData();
     const char* end = tail + utf8.size();

@@ -48,6 +48,10 @@ public:
     };
 
 private:
+    // The handle of the connection behind the name now: the host may have connected again,
+    // and then the statements kept were prepared on a handle that is no longer its own.
+    sqlite3* handle();
+
     sqlite3* handle_;
     std::shared_ptr<StatementCache> statements_;
 };

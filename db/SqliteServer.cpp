@@ -25,6 +25,8 @@ QString schemaFile(const QString& main, const QString& schema) {
 }
 
 void attachSchemas(sqlite3* handle, const QString& main) {
+    // Attaching reads the file: it waits for another writer's lock as any statement does.
+    sqlite3_busy_timeout(handle, 5000);
     for (const QString& schema : schemaNames()) {
         const QString file = schemaFile(main, schema);
         if (!QFileInfo::exists(file))
@@ -41,7 +43,6 @@ void attachSchemas(sqlite3* handle, const QString& main) {
         if (rc != SQLITE_DONE)
             throw errorOf(handle);
     }
-    sqlite3_busy_timeout(handle, 5000);
     // A server keeps its pages in memory: every schema file gets a page cache of 16 MB (the
     // default of 2 MB makes a report over the whole sample read its files again and again).
     for (const QString& schema : schemaNames()) {
