@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <cstdlib>
 #include <dirent.h>
+#include <malloc.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -85,6 +86,11 @@ qint64 residentKb() {
     if (!statm.open(QIODevice::ReadOnly))
         return -1;
     return statm.readAll().split(' ').value(1).toLongLong() * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+qint64 heapInUseKb() {
+    const struct mallinfo2 info = mallinfo2();
+    return qint64((info.uordblks + info.hblkhd) / 1024);
 }
 
 } // namespace fin081::test

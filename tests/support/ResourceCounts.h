@@ -30,5 +30,8 @@ ResourceCounts countResources(const QObject* window, fin081::db::Database& datab
 
 // Resident set size of this process, in KiB (/proc/self/statm).
 qint64 residentKb();
+// Bytes the C heap has handed out and not taken back, in KiB (mallinfo2): unlike the resident
+// size, it does not count the free memory the allocator keeps.
+qint64 heapInUseKb();
 
 } // namespace fin081::test
