@@ -193,7 +193,8 @@ private slots:
         QVERIFY(windows[0].isNull() && windows[1].isNull());
     }
 
-    // A whole run (window, preview, lookups' models) leaves Qt no meta type of the plug-in's.
+    // A whole run (the window painted, the preview to its end) leaves Qt no meta type of the
+    // plug-in's.
     void registersNoMetaTypeOfItsOwn() {
         Plugin plugin;
         plugin.dbSync(nullptr, hostConnection.toUtf8().constData(), nullptr);
