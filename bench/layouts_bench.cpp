@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -35,6 +36,18 @@ long peakKb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
+}
+
+// A line of /proc/self/status in KB: VmPeak (the virtual size's peak, what `ulimit -v`
+// limits) or VmHWM (the resident size's).
+long statusKb(const char* name) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(name))
+            return line.mid(int(qstrlen(name)) + 1).trimmed().split(' ').value(0).toLong();
+    return -1;
 }
 
 int readAll(db::Query& q) {
@@ -116,6 +129,8 @@ int main(int argc, char* argv[]) {
                     firstSeconds, firstSeconds - mainSeconds, first.isNull() ? " NO PAGE" : "");
         std::printf("peak memory added    %8ld KB  (%.1f KB a page)\n", grown,
                     pages ? double(grown) / pages : 0.0);
+        std::printf("process peaks        VmPeak %ld KB, VmHWM %ld KB\n", statusKb("VmPeak:"),
+                    statusKb("VmHWM:"));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", qPrintable(errorText(e)));
         return 1;

@@ -60,6 +60,8 @@ public:
     void open();  // connects by itself when closed
     void close(); // closes the datasets; an attached connection stays open for its owner
     void closeDataSets();
+    // Queries open on it now: what a finished run must have given back.
+    std::size_t openQueryCount() const { return openQueries_.size(); }
 
     Connection& connection(); // opens by itself when closed
 

@@ -75,7 +75,7 @@ public:
         if (role == Qt::CheckStateRole)
             return ui::QueryModel::data(index, Qt::UserRole).toLongLong() == 1 ? Qt::Checked : Qt::Unchecked;
         if (role == Qt::TextAlignmentRole)
-            return QVariant::fromValue(Qt::AlignCenter);
+            return int(Qt::AlignCenter); // an int: no meta type of the plug-in's (ui/QueryModel.cpp)
         return {};
     }
 

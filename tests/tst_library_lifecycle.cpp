@@ -5,12 +5,15 @@
 #include "fin081.h"
 #include "support/Execute.h"
 #include "support/ModalAnswer.h"
+#include "support/ReportWindowAnswer.h"
+#include "support/ResourceCounts.h"
 #include "support/TestBackend.h"
 
 #include <QAbstractButton>
-#include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QTest>
 #include <dlfcn.h>
@@ -39,6 +42,24 @@ struct Plugin {
             dlclose(handle);
     }
 };
+
+// Qt's meta types whose description lies in the plug-in. Qt's registry outlives the plug-in,
+// and the next load looks its types up there by name: a type the plug-in registered first
+// is then read from where the plug-in was (a crash once it comes back at another address).
+QStringList metaTypesInThePlugin() {
+    QStringList names;
+    const QFileInfo plugin(FIN081_LIBRARY);
+    for (int id = QMetaType::User + 1;; ++id) { // the first custom id
+        const QMetaType type(id);
+        if (!type.isValid())
+            break;
+        Dl_info info{};
+        // A description left by an earlier load is not read: it may no longer be mapped.
+        if (dladdr(type.iface(), &info) && info.dli_fname && QFileInfo(info.dli_fname) == plugin)
+            names << type.name();
+    }
+    return names;
+}
 
 QList<QWidget*> reportWindows() {
     QList<QWidget*> out;
@@ -172,28 +193,40 @@ private slots:
         QVERIFY(windows[0].isNull() && windows[1].isNull());
     }
 
-    void fiftyCycles() {
-        // Resident memory is reported, not asserted: leaks are LeakSanitizer's to find.
-        auto residentKb = [] {
-            QFile statm("/proc/self/statm");
-            statm.open(QIODevice::ReadOnly);
-            return statm.readAll().split(' ').value(1).toLongLong() * 4;
-        };
-        qint64 afterWarmUp = 0;
-        for (int i = 0; i < 50; ++i) {
-            if (i == 10)
-                afterWarmUp = residentKb();
+    // A whole run (the window painted, the preview to its end) leaves Qt no meta type of the
+    // plug-in's.
+    void registersNoMetaTypeOfItsOwn() {
+        Plugin plugin;
+        plugin.dbSync(nullptr, hostConnection.toUtf8().constData(), nullptr);
+        test::ReportWindowAnswer answer(QDate(2024, 1, 1), QDate(2024, 3, 31), QDate(2024, 3, 31));
+        plugin.report(nullptr, 1);
+        QVERIFY(answer.answered());
+        plugin.libExit();
+        QCOMPARE(metaTypesInThePlugin(), QStringList());
+    }
+
+    // Load, DBSync, the report run to its last page, LibExit, unload, ten times: the host's
+    // connection and the server are left as they were (sessions, statements, descriptors).
+    // Resident memory over 200 cycles is measured by bench/plugin_cycles_bench.
+    void cyclesLeaveNothingBehind() {
+        const auto cycle = [this] {
             test::execute(
                 *host,
-                "insert into kaldo.kaldo_session (name, c_value, n_value) values ('*BDE*LANGUAGE', '3', 1)");
+                "insert into kaldo.kaldo_session (name, c_value, n_value) values ('*BDE*LANGUAGE', '1', 1)");
             Plugin plugin;
             plugin.dbSync(nullptr, hostConnection.toUtf8().constData(), nullptr);
-            test::ModalAnswer answer([](QWidget* w) { w->close(); });
+            test::ReportWindowAnswer answer(QDate(2024, 1, 1), QDate(2024, 3, 31), QDate(2024, 3, 31));
             plugin.report(nullptr, 1);
             QVERIFY(answer.answered());
+            QVERIFY2(QRegularExpression("^Página (\\d+) de \\1$").match(answer.previewStatus()).hasMatch(),
+                     qPrintable(answer.previewStatus()));
             plugin.libExit();
-        }
-        qInfo("resident memory: %lld KiB after 10 cycles, %lld KiB after 50", afterWarmUp, residentKb());
+        };
+        cycle(); // Qt's plug-ins, fonts and the print system load once
+        const test::ResourceCounts before = test::countResources(nullptr, *host);
+        for (int i = 0; i < 10; ++i)
+            cycle();
+        QCOMPARE(test::countResources(nullptr, *host).toString(), before.toString());
         QVERIFY(reportWindows().isEmpty());
         QVERIFY(QSqlDatabase::database(hostConnection, false).isOpen());
     }

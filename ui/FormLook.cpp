@@ -16,7 +16,11 @@ QFont formFont(bool bold, int pixelSize) {
 
 void applyFormLook(QWidget* window, const QColor& textColor) {
     window->setFont(formFont());
-    setColor(window, QPalette::WindowText, textColor);
+    // Its own text colour leaves the window the application's palette. The style keeps its
+    // pictures in Qt's pixmap cache per palette, and a palette set is a new one: a window made
+    // anew at every run (the preview) would add a set of pictures each time.
+    if (textColor != window->palette().color(QPalette::WindowText))
+        setColor(window, QPalette::WindowText, textColor);
     window->setBackgroundRole(QPalette::Button);
     window->setAutoFillBackground(true);
 }

@@ -83,7 +83,9 @@ QVariant QueryModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::TextAlignmentRole) {
         const bool number =
             field.dataType() == db::FieldType::Float || field.dataType() == db::FieldType::Integer;
-        return QVariant::fromValue(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
+        // An int, as Qt's own models give it: a Qt::Alignment would register a meta type
+        // described in the plug-in's memory, which Qt's registry keeps after an unload.
+        return int(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
     }
     // Reading a row moves the query; its current row stays where its owner left it.
     const int current = query_->recNo();

@@ -20,6 +20,8 @@ public:
     SampleSession& operator=(const SampleSession&) = delete;
 
     const QString& driverName() const { return driverName_; }
+    TApplication& application() { return *app_; }
+    TDataModule_Library& dataModule() { return *dm_; }
 
 private:
     QString driverName_;

@@ -77,6 +77,12 @@ db::Query& AdvanceReportQueries::bindDocuments(double chave) {
     return Q_SubRelatorio;
 }
 
+void AdvanceReportQueries::close() {
+    Q_Relatorio.close();
+    Q_SubRelatorio.close();
+    Q_RelatorioSintetico.close();
+}
+
 void AdvanceReportQueries::applyOrdering(db::Query& query) const {
     const bool numeric = last_.ordering == Ordering::Numeric;
     AlternaSecaoSQL(query, {QStringLiteral("ORDEM_NUMERICA")}, numeric);

@@ -41,6 +41,9 @@ public:
     // The documents of one advance title: Q_SubRelatorio closed and bound with the same
     // parameters (the last bind's) and the title's key.
     db::Query& bindDocuments(double chave);
+    // Closes the three queries, keeping their parameters: once a run is over, its rows (the
+    // whole main query's) are given back instead of waiting in memory for the next run.
+    void close();
 
     db::Query Q_Relatorio;
     db::Query Q_SubRelatorio;

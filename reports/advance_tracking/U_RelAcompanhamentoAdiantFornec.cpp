@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QToolButton>
 
 namespace fin081 {
@@ -346,6 +347,8 @@ void TF_RelAcompanhamentoAdiantFornec::B_VisualizaClick(QObject* Sender) {
         Abort();
     }
     report::Report& layout = layouts.prepare(parameters());
+    // The preview and the printing are over when they return, however they end.
+    const auto release = qScopeGuard([this] { queries.close(); });
     if (Sender == B_Visualiza) {
         layout.output().deviceType = QStringLiteral("Screen");
         Preview(Sender, &layout);
