@@ -8,6 +8,7 @@
 #include "fin081.h"
 #include "support/Execute.h"
 #include "support/Pdf.h"
+#include "support/PrintDialogAnswer.h"
 #include "support/TestBackend.h"
 
 #include <QAbstractButton>
@@ -146,22 +147,6 @@ void click(QWidget* w, const char* button) {
     QTest::mouseClick(child<QAbstractButton>(w, button), Qt::LeftButton);
 }
 
-// Prints to a PDF file through the platform's print dialog.
-void printToFile(QWidget* dialog, const QString& path) {
-    auto* printers = child<QComboBox>(dialog, "printers");
-    const int pdf = printers->findText(QStringLiteral("Print to File (PDF)"));
-    if (pdf < 0)
-        qFatal("the print dialog offers no PDF file");
-    printers->setCurrentIndex(pdf);
-    child<QLineEdit>(dialog, "filename")->setText(path);
-    for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
-        if (b->text() == QLatin1String("&Print")) {
-            b->click();
-            return;
-        }
-    qFatal("the print dialog has no Print button");
-}
-
 } // namespace
 
 class TestLibraryWrites : public QObject {
@@ -216,12 +201,12 @@ private slots:
              [](QWidget* w) { click(w, "SpeedButton6"); }},
             {preview, [](QWidget* w) { return !pageShown(w, "1"); },
              [](QWidget* w) { click(w, "B_Imprime"); }},
-            {printDialog, nullptr, [&](QWidget* w) { printToFile(w, fromPreview); }},
+            {printDialog, nullptr, [&](QWidget* w) { test::printToFile(w, fromPreview); }},
             {preview, nullptr, [](QWidget* w) { click(w, "B_Sair"); }},
             {window, nullptr, [&](QWidget* w) { fill(w, "cxRadioButton2"), click(w, "B_Visualiza"); }},
             {preview, [](QWidget* w) { return pageShown(w, "1"); }, [](QWidget* w) { click(w, "B_Sair"); }},
             {window, nullptr, [](QWidget* w) { click(w, "B_Imprime"); }},
-            {printDialog, nullptr, [&](QWidget* w) { printToFile(w, fromWindow); }},
+            {printDialog, nullptr, [&](QWidget* w) { test::printToFile(w, fromWindow); }},
             {window, nullptr, [](QWidget* w) { click(w, "B_Sair"); }},
         });
 

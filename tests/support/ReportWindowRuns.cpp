@@ -6,16 +6,14 @@
 #include "reports/advance_tracking/U_RelAcompanhamentoAdiantFornec.h"
 #include "support/ModalAnswer.h"
 #include "support/Pdf.h"
+#include "support/PrintDialogAnswer.h"
 #include "ui/ReportViewer.h"
 #include "ui/SpeedButton.h"
 #include "windows/U_Preview.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDateEdit>
-#include <QDialogButtonBox>
 #include <QFile>
-#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QRadioButton>
@@ -38,22 +36,6 @@ QString masked(QString text, const report::Report& layout) {
 
 const report::Report& layoutOf(TF_RelAcompanhamentoAdiantFornec& window) {
     return window.cxRadioButton1->isChecked() ? *window.ppReport1 : *window.ppReport2;
-}
-
-// Qt's own print dialog: the entry that prints to a PDF file, the file's name typed, Print.
-void printToFile(QWidget* dialog, const QString& pdf) {
-    auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
-    auto* fileName = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
-    auto* buttons = dialog->findChild<QDialogButtonBox*>();
-    const int toFile = printers ? printers->findText(QStringLiteral("PDF"), Qt::MatchContains) : -1;
-    if (toFile < 0 || !fileName || !buttons || !buttons->button(QDialogButtonBox::Ok)) {
-        dialog->close();
-        return;
-    }
-    printers->setCurrentIndex(toFile); // its texts may be translated; the entry names PDF
-    fileName->selectAll();
-    QTest::keyClicks(fileName, pdf);
-    QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
 }
 
 } // namespace
