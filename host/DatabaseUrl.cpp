@@ -1,0 +1,60 @@
+#include "host/DatabaseUrl.h"
+
+#include "db/Error.h"
+
+#include <QStringList>
+#include <QUrl>
+
+namespace fin081::host {
+
+bool isSqliteUrl(const QString& url) {
+    return url.startsWith(QStringLiteral("sqlite:"));
+}
+
+void checkDatabaseUrl(const QString& url) {
+    const qsizetype scheme = url.indexOf(QStringLiteral("://"));
+    const bool postgresUrl =
+        url.startsWith(QStringLiteral("postgresql://")) || url.startsWith(QStringLiteral("postgres://"));
+    const bool keywords = scheme < 0 && url.contains(u'=');
+    if (isSqliteUrl(url) || postgresUrl || keywords)
+        return;
+    throw Error(
+        QStringLiteral("Unknown kind of database '%1': use sqlite:PATH, postgresql://[USER@]HOST[:PORT]/DB "
+                       "or PostgreSQL keywords such as \"host=H dbname=DB\"")
+            .arg(scheme > 0 ? url.left(scheme) : QStringLiteral("?")));
+}
+
+QString serverNameOf(const QString& url) {
+    if (isSqliteUrl(url))
+        return url.mid(7);
+    if (url.contains(QStringLiteral("://"))) {
+        QUrl u(url);
+        u.setUserInfo({});
+        return u.toString();
+    }
+    QStringList parts;
+    for (const QString& p : url.split(u' ', Qt::SkipEmptyParts))
+        if (!p.startsWith(QStringLiteral("user=")) && !p.startsWith(QStringLiteral("password=")))
+            parts << p;
+    return parts.join(u' ');
+}
+
+// PostgreSQL logins belong to the whole cluster: each sample gets a login of its own, so that
+// creating one never changes the password another sample's settings hold.
+QString defaultLoginOf(const QString& url) {
+    if (isSqliteUrl(url))
+        return QStringLiteral("KALDO");
+    QString database;
+    if (url.contains(QStringLiteral("://")))
+        database = QUrl(url).path().mid(1);
+    else
+        for (const QString& p : url.split(u' ', Qt::SkipEmptyParts))
+            if (p.startsWith(QStringLiteral("dbname=")))
+                database = p.mid(7);
+    QString login = QStringLiteral("kaldo_app_");
+    for (const QChar c : database.toLower())
+        login += (c.isLetterOrNumber() && c.unicode() < 128) ? c : u'_';
+    return login.left(63);
+}
+
+} // namespace fin081::host
