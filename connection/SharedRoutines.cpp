@@ -1,5 +1,6 @@
 #include "connection/SharedRoutines.h"
 
+#include "db/Error.h"
 #include "db/Query.h"
 
 #include <cmath>
@@ -123,6 +124,13 @@ void AlternaSecaoSQL(db::Query& query, const QStringList& nomes, bool habilita) 
             section = SubstituiTexto(section, from[1], to[1]);
             section = habilita ? SubstituiTexto(section, QStringLiteral("::"), QStringLiteral(":"))
                                : SubstituiTexto(section, QStringLiteral(":"), QStringLiteral("::"));
+            // "/*NAME(R)*/" reads both as an opening and as a closing marker: a comment mark
+            // touching a marker would come back as another statement.
+            if (!habilita && section.contains(QStringLiteral("/*") + n + QStringLiteral("(R)*/")))
+                throw Error(
+                    QStringLiteral("The section %1 of the query cannot be switched off: a comment mark "
+                                   "touches its markers")
+                        .arg(n));
             s = s.left(open) + section + s.mid(end);
         }
     }

@@ -1,6 +1,7 @@
 // Switching the named sections of a query text, and the text replacement under it.
 #include "connection/SharedRoutines.h"
 #include "db/Database.h"
+#include "db/Error.h"
 #include "db/Query.h"
 #include "db/Session.h"
 
@@ -84,6 +85,20 @@ private slots:
         q.setText(text);
         AlternaSecaoSQL(q, names, enable);
         QCOMPARE(q.text(), expected);
+    }
+
+    // A comment mark touching a marker would switch back on as another text.
+    void ambiguousMarkersRefused_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("after the opening marker") << "/*S(I)*/*/ x = :p /*S(F)*/";
+        QTest::newRow("before the closing marker") << "/*S(I)*//*/*S(F)*/";
+    }
+    void ambiguousMarkersRefused() {
+        QFETCH(QString, text);
+        db::Query q(database);
+        q.setText(text);
+        QVERIFY_THROWS_EXCEPTION(Error, AlternaSecaoSQL(q, {"S"}, false));
+        QCOMPARE(q.text(), text);
     }
 
     void enableThenDisableTwoSections() {
