@@ -4,8 +4,23 @@
 
 #include <QStringList>
 #include <QUrl>
+#include <QUrlQuery>
+#include <algorithm>
 
 namespace fin081::host {
+
+namespace {
+// A URL scheme: a letter, then letters, digits, "+", "-" or ".". Anything else before "://"
+// is no scheme and may be a login.
+bool isScheme(QStringView text) {
+    auto schemeChar = [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+               c == u'+' || c == u'-' || c == u'.';
+    };
+    return !text.isEmpty() && text.front().isLetter() && text.front().unicode() < 128 &&
+           std::all_of(text.begin(), text.end(), schemeChar);
+}
+} // namespace
 
 bool isSqliteUrl(const QString& url) {
     return url.startsWith(QStringLiteral("sqlite:"));
@@ -21,7 +36,7 @@ void checkDatabaseUrl(const QString& url) {
     throw Error(
         QStringLiteral("Unknown kind of database '%1': use sqlite:PATH, postgresql://[USER@]HOST[:PORT]/DB "
                        "or PostgreSQL keywords such as \"host=H dbname=DB\"")
-            .arg(scheme > 0 ? url.left(scheme) : QStringLiteral("?")));
+            .arg(scheme > 0 && isScheme(url.left(scheme)) ? url.left(scheme) : QStringLiteral("?")));
 }
 
 QString serverNameOf(const QString& url) {
@@ -30,6 +45,15 @@ QString serverNameOf(const QString& url) {
     if (url.contains(QStringLiteral("://"))) {
         QUrl u(url);
         u.setUserInfo({});
+        // libpq takes the login from the query too.
+        QUrlQuery query(u);
+        if (query.hasQueryItem(QStringLiteral("user")) || query.hasQueryItem(QStringLiteral("password"))) {
+            QUrlQuery kept;
+            for (const auto& [key, value] : query.queryItems(QUrl::FullyDecoded))
+                if (key != u"user" && key != u"password")
+                    kept.addQueryItem(key, value);
+            u.setQuery(kept);
+        }
         return u.toString();
     }
     QStringList parts;
