@@ -35,7 +35,8 @@ void Localizer::load(QIODevice& device, const QString& origin) {
         else if (const qsizetype eq = line.indexOf(u'='); eq > 0 && section > 0)
             ok = true, texts[section].insert(line.left(eq), line.mid(eq + 1));
         if (!ok)
-            throw Error(QStringLiteral("Arquivo de tradução %1 inválido na linha %2").arg(origin).arg(lineNo));
+            throw Error(
+                QStringLiteral("Arquivo de tradução %1 inválido na linha %2").arg(origin).arg(lineNo));
     }
     texts_ = std::move(texts);
 }
