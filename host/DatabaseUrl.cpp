@@ -1,5 +1,6 @@
 #include "host/DatabaseUrl.h"
 
+#include "db/ConnectionString.h"
 #include "db/Error.h"
 
 #include <QStringList>
@@ -56,11 +57,11 @@ QString serverNameOf(const QString& url) {
         }
         return u.toString();
     }
-    QStringList parts;
-    for (const QString& p : url.split(u' ', Qt::SkipEmptyParts))
-        if (!p.startsWith(QStringLiteral("user=")) && !p.startsWith(QStringLiteral("password=")))
-            parts << p;
-    return parts.join(u' ');
+    db::Keywords kept;
+    for (const auto& keyword : db::postgresKeywords(url))
+        if (keyword.first != u"user" && keyword.first != u"password")
+            kept << keyword;
+    return db::keywordText(kept);
 }
 
 // PostgreSQL logins belong to the whole cluster: each sample gets a login of its own, so that
@@ -72,9 +73,9 @@ QString defaultLoginOf(const QString& url) {
     if (url.contains(QStringLiteral("://")))
         database = QUrl(url).path().mid(1);
     else
-        for (const QString& p : url.split(u' ', Qt::SkipEmptyParts))
-            if (p.startsWith(QStringLiteral("dbname=")))
-                database = p.mid(7);
+        for (const auto& [key, value] : db::postgresKeywords(url))
+            if (key == u"dbname")
+                database = value;
     QString login = QStringLiteral("kaldo_app_");
     for (const QChar c : database.toLower())
         login += (c.isLetterOrNumber() && c.unicode() < 128) ? c : u'_';

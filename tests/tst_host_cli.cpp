@@ -49,6 +49,11 @@ private slots:
             << "postgres://db/fin?sslmode=disable&password=secret&user=postgres"
             << "postgres://db/fin?sslmode=disable"
             << "kaldo_app_fin";
+        // libpq reads "password = x" and quoted values: none of it stays.
+        QTest::newRow("keywords spaced and quoted")
+            << "host=db\tpassword = secret dbname='fin 081' user='post gres' sslmode=disable"
+            << "host=db dbname='fin 081' sslmode=disable"
+            << "kaldo_app_fin_081";
         QTest::newRow("keywords") << "host=/tmp port=5432 dbname=amostra user=postgres password=secret"
                                   << "host=/tmp port=5432 dbname=amostra"
                                   << "kaldo_app_amostra";

@@ -31,8 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const QString server = host::serverNameOf(url);
     if (!host::isSqliteUrl(url)) {
-        for (const auto& [key, value] : db::postgresKeywords(server))
+        const db::Keywords kept = db::postgresKeywords(server);
+        for (const auto& [key, value] : kept)
             require(key != u"password", "the server name carries no password");
+        if (!url.contains(QStringLiteral("://"))) {
+            db::Keywords expected = db::postgresKeywords(url);
+            expected.removeIf([](const auto& k) { return k.first == u"user" || k.first == u"password"; });
+            require(kept == expected, "the server name keeps every other keyword as it was");
+        }
         if (url.contains(QStringLiteral("://"))) {
             const QString password = QUrl(url).password();
             require(password.isEmpty() || QUrl(server).password().isEmpty(), "the server name has no login");
