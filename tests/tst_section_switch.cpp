@@ -73,6 +73,10 @@ private slots:
         QTest::newRow("absent name") << "select 1" << QStringList{"NADA"} << false << "select 1";
         QTest::newRow("closing before opening left alone")
             << "/*S(F)*/ x /*S(I)*/" << QStringList{"S"} << false << "/*S(F)*/ x /*S(I)*/";
+        QTest::newRow("markers sharing a slash left alone")
+            << "/*S(I)*/*S(F)*/ :p" << QStringList{"S"} << false << "/*S(I)*/*S(F)*/ :p";
+        QTest::newRow("closing marker sharing an opening's slash")
+            << "/*S(I)*//*S(I)*/*S(F)*/ :p" << QStringList{"S"} << false << "/*S(I)*//*S(I)*/*S(F)*/ :p";
         QTest::newRow("names case-sensitive")
             << "/*s(I)*/a/*s(F)*/" << QStringList{"S"} << false << "/*s(I)*/a/*s(F)*/";
     }
