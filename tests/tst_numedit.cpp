@@ -205,6 +205,7 @@ private slots:
         QTest::newRow("second separator dropped")   << en << 2 << "12"  << 2 << ".5.5"        << "12.55"   << 5;
         QTest::newRow("into the middle")            << br << 2 << "1,5" << 1 << "23,4"        << "123,45"  << 5;
         QTest::newRow("no decimals: cut, not moved") << br << 0 << ""   << 0 << "12,5"        << "12"      << 2;
+        QTest::newRow("too long to fit: not taken") << br << 2 << "12" << 2 << QString(400, u'5') << "12" << 2;
         QTest::newRow("leading minus kept")         << br << 2 << ""    << 0 << "-7,25"       << "-7,25"   << 5;
         // clang-format on
     }

@@ -294,6 +294,13 @@ void TNumEdit::keepWellFormed() {
         if (i < caret)
             ++keptBeforeCaret;
     }
+    // Like a typed key, a paste that would not fit is not taken (a number too long to show,
+    // or to hold in a double).
+    if (!fits(kept) && isUndoAvailable()) {
+        undo();
+        ui::beep();
+        return;
+    }
     if (kept == t)
         return;
     setText(kept);
