@@ -18,9 +18,13 @@ void Localizer::loadFromFile(const QString& path) {
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         throw Error(QStringLiteral("Não foi possível ler o arquivo de tradução %1: %2")
                         .arg(path, file.errorString()));
+    load(file, path);
+}
+
+void Localizer::load(QIODevice& device, const QString& origin) {
     QHash<int, QHash<QString, QString>> texts;
     int section = 0;
-    QTextStream in(&file);
+    QTextStream in(&device);
     for (int lineNo = 1; !in.atEnd(); ++lineNo) {
         const QString line = in.readLine().trimmed();
         if (line.isEmpty() || line.startsWith(u';'))
@@ -31,7 +35,8 @@ void Localizer::loadFromFile(const QString& path) {
         else if (const qsizetype eq = line.indexOf(u'='); eq > 0 && section > 0)
             ok = true, texts[section].insert(line.left(eq), line.mid(eq + 1));
         if (!ok)
-            throw Error(QStringLiteral("Arquivo de tradução %1 inválido na linha %2").arg(path).arg(lineNo));
+            throw Error(
+                QStringLiteral("Arquivo de tradução %1 inválido na linha %2").arg(origin).arg(lineNo));
     }
     texts_ = std::move(texts);
 }

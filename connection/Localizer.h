@@ -3,6 +3,7 @@
 #include "frame/Language.h"
 
 #include <QHash>
+#include <QIODevice>
 #include <QString>
 #include <QTranslator>
 
@@ -19,6 +20,8 @@ public:
 
     // Throws Error when the file cannot be read or a line is not understood.
     void loadFromFile(const QString& path);
+    // The same from an open device; origin names it in errors.
+    void load(QIODevice& device, const QString& origin);
     void setLanguage(Language language) { language_ = int(language); }
     // Installs the translator for the application while active.
     void setActive(bool active);

@@ -1,8 +1,11 @@
 #include "connection/SharedRoutines.h"
 
+#include "db/Error.h"
 #include "db/Query.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace fin081 {
 
@@ -99,6 +102,28 @@ QVariant BuscaDescricao(const QString& tabela, const QString& campoDescricao, co
     return q.field(0).value();
 }
 
+namespace {
+struct Marker {
+    qsizetype at;
+    int kind; // 0 opening, 1 closing
+};
+
+// The markers (opening, closing) in the text from left to right. Where two would share
+// characters ("/*S(I)*/*S(F)*/") the one that starts first is the marker.
+std::vector<Marker> markersOf(const QString& s, const QString* marker) {
+    std::vector<Marker> found;
+    for (qsizetype from = 0;;) {
+        const qsizetype opening = s.indexOf(marker[0], from);
+        const qsizetype closing = s.indexOf(marker[1], from);
+        if (opening < 0 && closing < 0)
+            return found;
+        const int kind = opening < 0 || (closing >= 0 && closing < opening) ? 1 : 0;
+        found.push_back({kind == 0 ? opening : closing, kind});
+        from = found.back().at + marker[kind].size();
+    }
+}
+} // namespace
+
 // An active section stands between "/*NAME(I)*/" and "/*NAME(F)*/"; an inactive one lies in
 // one comment from "/*NAME(R)" to "NAME(R)*/" with its colons doubled, so that its
 // parameters are not parameters of the query.
@@ -112,18 +137,32 @@ void AlternaSecaoSQL(db::Query& query, const QStringList& nomes, bool habilita) 
         const QString* from = habilita ? inactive : active;
         const QString* to = habilita ? active : inactive;
         for (;;) {
-            const qsizetype open = s.indexOf(from[0]);
-            const qsizetype close = s.indexOf(from[1]);
+            const std::vector<Marker> markers = markersOf(s, from);
+            const auto isOpen = [](const Marker& m) { return m.kind == 0; };
+            const auto open = std::find_if(markers.cbegin(), markers.cend(), isOpen);
+            const auto close = std::find_if_not(markers.cbegin(), markers.cend(), isOpen);
             // A closing marker before its opening one leaves the name alone.
-            if (open < 0 || close < 0 || close < open)
+            if (open == markers.cend() || close == markers.cend() || close < open)
                 break;
-            const qsizetype end = close + from[1].size();
-            QString section = s.mid(open, end - open);
-            section = SubstituiTexto(section, from[0], to[0]);
-            section = SubstituiTexto(section, from[1], to[1]);
+            // The opening markers up to the first closing one, and that one, change.
+            QString section;
+            qsizetype at = open->at;
+            for (auto m = open; m <= close; ++m) {
+                section += QStringView(s).mid(at, m->at - at);
+                section += to[m->kind];
+                at = m->at + from[m->kind].size();
+            }
+            const qsizetype end = at;
             section = habilita ? SubstituiTexto(section, QStringLiteral("::"), QStringLiteral(":"))
                                : SubstituiTexto(section, QStringLiteral(":"), QStringLiteral("::"));
-            s = s.left(open) + section + s.mid(end);
+            // "/*NAME(R)*/" reads both as an opening and as a closing marker: a comment mark
+            // touching a marker would come back as another statement.
+            if (!habilita && section.contains(QStringLiteral("/*") + n + QStringLiteral("(R)*/")))
+                throw Error(
+                    QStringLiteral("The section %1 of the query cannot be switched off: a comment mark "
+                                   "touches its markers")
+                        .arg(n));
+            s = s.left(open->at) + section + s.mid(end);
         }
     }
     // Writing the text back re-parses its parameters (bound values stay); an unchanged text

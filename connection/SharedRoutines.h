@@ -26,6 +26,7 @@ QVariant BuscaDescricao(const QString& tabela, const QString& campoDescricao, co
                         const QString& condicaoExtra, const QVariant& codigo);
 
 // Switches the named sections of the query's text on or off; see the markers in the .cpp.
+// Throws Error when a section cannot be switched off and on again unchanged.
 void AlternaSecaoSQL(db::Query& query, const QStringList& nomes, bool habilita);
 
 // Replaces every occurrence of the pattern, scanning left to right; replacements are not

@@ -1,6 +1,7 @@
 // PostgreSQL: schemas as on the host, packages flattened to schema.package__function.
 #include "db/Dialect.h"
 
+#include "db/ConnectionString.h"
 #include "db/DriverError.h"
 #include "db/HostFunctions.h"
 #include "db/QtSqlConnection.h"
@@ -10,8 +11,6 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QStringList>
-#include <QUrl>
-#include <QUrlQuery>
 #include <libpq-fe.h>
 
 namespace fin081::db {
@@ -64,22 +63,8 @@ void configure(QSqlDatabase& db, const QString& serverName) {
         else if (key != u"user" && key != u"password")
             options << key + u'=' + value;
     };
-    if (serverName.startsWith(u"postgresql://") || serverName.startsWith(u"postgres://")) {
-        const QUrl url(serverName);
-        if (!url.host().isEmpty())
-            take(QStringLiteral("host"), url.host());
-        if (url.port() > 0)
-            take(QStringLiteral("port"), QString::number(url.port()));
-        take(QStringLiteral("dbname"), url.path().mid(1));
-        for (const auto& [k, v] : QUrlQuery(url).queryItems(QUrl::FullyDecoded))
-            take(k, v);
-    } else {
-        for (const QString& part : serverName.split(u' ', Qt::SkipEmptyParts)) {
-            const qsizetype eq = part.indexOf(u'=');
-            if (eq > 0)
-                take(part.left(eq).trimmed(), part.mid(eq + 1).trimmed());
-        }
-    }
+    for (const auto& [key, value] : postgresKeywords(serverName))
+        take(key, value);
     db.setConnectOptions(options.join(u';'));
 }
 

@@ -83,14 +83,17 @@ void guarded(QObject* sender, const std::function<void()>& handler);
 
 // Wraps a handler for connect(): guard(this, [this] { B_SairClick(); }). The handler takes
 // the signal's arguments, or none.
+template <class F, class... Args> void callGuarded(QObject* sender, const F& handler, Args&&... args) {
+    if constexpr (std::is_invocable_v<const F&, Args...>)
+        guarded(sender, [&] { handler(std::forward<Args>(args)...); });
+    else
+        guarded(sender, [&] { handler(); });
+}
+// The choice is made in callGuarded: clang (14) compiles the discarded branch of a lambda
+// nested in a generic lambda.
 template <class F> auto guard(QObject* sender, F handler) {
     return [sender, handler = std::move(handler)](auto&&... args) {
-        guarded(sender, [&] {
-            if constexpr (std::is_invocable_v<const F&, decltype(args)...>)
-                handler(std::forward<decltype(args)>(args)...);
-            else
-                handler();
-        });
+        callGuarded(sender, handler, std::forward<decltype(args)>(args)...);
     };
 }
 

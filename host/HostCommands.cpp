@@ -9,6 +9,7 @@
 #include "db/SessionSetup.h"
 #include "fin081.h"
 #include "frame/InstallationSettings.h"
+#include "host/DatabaseUrl.h"
 #include "host/sample/SampleDatabase.h"
 #include "library/Unattended.h"
 
@@ -20,7 +21,6 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTimer>
-#include <QUrl>
 #include <QWidget>
 #include <cstdio>
 #include <dlfcn.h>
@@ -60,59 +60,6 @@ QString randomSecret(int length) {
     for (int i = 0; i < length; ++i)
         s += QLatin1Char(alphabet[QRandomGenerator::system()->bounded(36)]);
     return s;
-}
-
-bool isSqlite(const QString& url) {
-    return url.startsWith(QStringLiteral("sqlite:"));
-}
-
-// The forms --db accepts; anything else would be tried as PostgreSQL and fail obscurely.
-// Only the scheme is repeated: the rest may hold a password.
-void checkDatabaseUrl(const QString& url) {
-    const qsizetype scheme = url.indexOf(QStringLiteral("://"));
-    const bool postgresUrl =
-        url.startsWith(QStringLiteral("postgresql://")) || url.startsWith(QStringLiteral("postgres://"));
-    const bool keywords = scheme < 0 && url.contains(u'=');
-    if (isSqlite(url) || postgresUrl || keywords)
-        return;
-    throw Error(
-        QStringLiteral("Unknown kind of database '%1': use sqlite:PATH, postgresql://[USER@]HOST[:PORT]/DB "
-                       "or PostgreSQL keywords such as \"host=H dbname=DB\"")
-            .arg(scheme > 0 ? url.left(scheme) : QStringLiteral("?")));
-}
-
-// Where the application logs in: the same server without the administrator's login.
-QString serverNameOf(const QString& url) {
-    if (isSqlite(url))
-        return url.mid(7);
-    if (url.contains(QStringLiteral("://"))) {
-        QUrl u(url);
-        u.setUserInfo({});
-        return u.toString();
-    }
-    QStringList parts;
-    for (const QString& p : url.split(u' ', Qt::SkipEmptyParts))
-        if (!p.startsWith(QStringLiteral("user=")) && !p.startsWith(QStringLiteral("password=")))
-            parts << p;
-    return parts.join(u' ');
-}
-
-// PostgreSQL logins belong to the whole cluster: each sample gets a login of its own, so that
-// creating one never changes the password another sample's settings hold.
-QString defaultLoginOf(const QString& url) {
-    if (isSqlite(url))
-        return QStringLiteral("KALDO");
-    QString database;
-    if (url.contains(QStringLiteral("://")))
-        database = QUrl(url).path().mid(1);
-    else
-        for (const QString& p : url.split(u' ', Qt::SkipEmptyParts))
-            if (p.startsWith(QStringLiteral("dbname=")))
-                database = p.mid(7);
-    QString login = QStringLiteral("kaldo_app_");
-    for (const QChar c : database.toLower())
-        login += (c.isLetterOrNumber() && c.unicode() < 128) ? c : u'_';
-    return login.left(63);
 }
 
 struct Library {
@@ -171,7 +118,7 @@ int createSample(const QString& urlOption, const QString& scaleName, bool replac
     if (!replace && sample::exists(url))
         throw Error(QStringLiteral("A sample database already exists at %1; pass --replace to replace it.")
                         .arg(serverNameOf(url)));
-    settings.driverName = isSqlite(url) ? QStringLiteral("SQLITE") : QStringLiteral("POSTGRESQL");
+    settings.driverName = isSqliteUrl(url) ? QStringLiteral("SQLITE") : QStringLiteral("POSTGRESQL");
     settings.serverName = serverNameOf(url);
     if (settings.userName.isEmpty())
         settings.userName = defaultLoginOf(url);
@@ -212,7 +159,7 @@ public:
         if (!database.isEmpty()) {
             checkDatabaseUrl(database);
             settings.driverName =
-                isSqlite(database) ? QStringLiteral("SQLITE") : QStringLiteral("POSTGRESQL");
+                isSqliteUrl(database) ? QStringLiteral("SQLITE") : QStringLiteral("POSTGRESQL");
             settings.serverName = serverNameOf(database);
         }
         if (settings.serverName.isEmpty())

@@ -1,191 +1,34 @@
 // fin081: the host program. It stands for the back-office host: opens the host database,
 // hands the session parameters over, loads the plug-in and opens the report; it also
 // creates the sample host database.
+#include "host/CommandLine.h"
 #include "host/HostCommands.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
-#include <QDate>
 #include <QLocale>
 #include <cstdio>
-
-namespace {
-using fin081::advance_tracking::Ordering;
-using fin081::advance_tracking::ReportForm;
-using fin081::advance_tracking::UnattendedChoices;
-
-// A refused option: the message goes to stderr and the program ends with 2.
-struct UsageError {
-    QString message;
-};
-
-double code(const QString& option, const QString& text) {
-    bool ok = false;
-    const qulonglong value = text.toULongLong(&ok);
-    if (!ok || value > 999999999)
-        throw UsageError{
-            QStringLiteral("--%1: '%2' is not a code (a whole number, 0 for all)").arg(option, text)};
-    return static_cast<double>(value);
-}
-
-QDate date(const QString& option, const QString& text) {
-    const QDate d = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
-    if (!d.isValid())
-        throw UsageError{QStringLiteral("--%1: '%2' is not a date (YYYY-MM-DD)").arg(option, text)};
-    return d;
-}
-
-template <class T>
-T oneOf(const QString& option, const QString& text, const QList<QPair<QString, T>>& choices) {
-    QStringList names;
-    for (const auto& [name, value] : choices) {
-        if (name == text)
-            return value;
-        names << name;
-    }
-    throw UsageError{
-        QStringLiteral("--%1: '%2' is not one of %3").arg(option, text, names.join(QStringLiteral(", ")))};
-}
-} // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("fin081"));
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Supplier-advance tracking report (FIN081).\n"
-        "  fin081 sample [--scale tiny|demo|bench] [--db URL] [--replace]\n"
-        "                                                       create the sample host database\n"
-        "  fin081 [run] [options]                               open the report through the plug-in\n"
-        "  fin081 report [report options] [--csv FILE [--documents-csv FILE]] [--pdf FILE] [--png FILE]\n"
-        "                [--xlsx FILE]                          write the report unattended"));
-    parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("command"),
-                                 QStringLiteral("sample, report or run (default)"));
-    const QCommandLineOption db(
-        QStringLiteral("db"),
-        QStringLiteral("Host database: sqlite:PATH (default: the user's data folder) or a "
-                       "PostgreSQL URL (for sample: of a superuser)"),
-        QStringLiteral("url"));
-    const QCommandLineOption scale(QStringLiteral("scale"), QStringLiteral("tiny, demo or bench"),
-                                   QStringLiteral("scale"), QStringLiteral("demo"));
-    const QCommandLineOption language(QStringLiteral("language"),
-                                      QStringLiteral("1 Portuguese, 2 Spanish, 3 English"),
-                                      QStringLiteral("n"), QStringLiteral("1"));
-    const QCommandLineOption company(QStringLiteral("company"), QStringLiteral("the session's company"),
-                                     QStringLiteral("code"), QStringLiteral("1"));
-    const QCommandLineOption library(QStringLiteral("library"), QStringLiteral("path of libfin081.so"),
-                                     QStringLiteral("path"));
-    const QCommandLineOption screenshot(QStringLiteral("screenshot"),
-                                        QStringLiteral("save the report window as PNG and close it"),
-                                        QStringLiteral("file"));
-    const QCommandLineOption replace(QStringLiteral("replace"),
-                                     QStringLiteral("sample: replace the sample database that is there"));
-    const QCommandLineOption form(QStringLiteral("form"),
-                                  QStringLiteral("report: analitico (default) or sintetico"),
-                                  QStringLiteral("form"), QStringLiteral("analitico"));
-    const QCommandLineOption supplier(QStringLiteral("supplier"),
-                                      QStringLiteral("report: supplier code, 0 all"), QStringLiteral("code"),
-                                      QStringLiteral("0"));
-    const QCommandLineOption commitment(QStringLiteral("commitment"),
-                                        QStringLiteral("report: commitment code, 0 all"),
-                                        QStringLiteral("code"), QStringLiteral("0"));
-    const QCommandLineOption from(QStringLiteral("from"), QStringLiteral("report: first settlement date"),
-                                  QStringLiteral("YYYY-MM-DD"));
-    const QCommandLineOption to(QStringLiteral("to"), QStringLiteral("report: last settlement date"),
-                                QStringLiteral("YYYY-MM-DD"));
-    const QCommandLineOption base(QStringLiteral("base"), QStringLiteral("report: base date"),
-                                  QStringLiteral("YYYY-MM-DD"));
-    const QCommandLineOption network(QStringLiteral("network"),
-                                     QStringLiteral("report: the supplier's network (same tax ids)"));
-    const QCommandLineOption advances(QStringLiteral("advances"),
-                                      QStringLiteral("report: pending (default), compensated, both or none"),
-                                      QStringLiteral("which"), QStringLiteral("pending"));
-    const QCommandLineOption order(QStringLiteral("order"),
-                                   QStringLiteral("report: numeric (default) or alphabetic"),
-                                   QStringLiteral("order"), QStringLiteral("numeric"));
-    const QCommandLineOption csv(QStringLiteral("csv"), QStringLiteral("report: the main query's rows"),
-                                 QStringLiteral("file"));
-    const QCommandLineOption documentsCsv(QStringLiteral("documents-csv"),
-                                          QStringLiteral("report: every title's documents (analytic)"),
-                                          QStringLiteral("file"));
-    const QCommandLineOption pdf(QStringLiteral("pdf"),
-                                 QStringLiteral("report: the chosen form's layout as PDF"),
-                                 QStringLiteral("file"));
-    const QCommandLineOption png(QStringLiteral("png"),
-                                 QStringLiteral("report: the layout's first page as PNG"),
-                                 QStringLiteral("file"));
-    const QCommandLineOption xlsx(QStringLiteral("xlsx"),
-                                  QStringLiteral("report: the main query's rows as a spreadsheet"),
-                                  QStringLiteral("file"));
-    parser.addOptions({db,       scale,    language,   company,      library, screenshot, replace,
-                       form,     supplier, commitment, from,         to,      base,       network,
-                       advances, order,    csv,        documentsCsv, pdf,     png,        xlsx});
-    parser.process(app);
-
-    const QString command = parser.positionalArguments().value(0, QStringLiteral("run"));
+    using fin081::host::CommandLine;
     try {
-        if (command == u"sample")
-            return fin081::host::createSample(parser.value(db), parser.value(scale), parser.isSet(replace));
-        if (command == u"run") {
-            fin081::host::RunOptions options;
-            options.database = parser.value(db);
-            options.language = parser.value(language);
-            options.company = parser.value(company);
-            options.library = parser.value(library);
-            options.screenshot = parser.value(screenshot);
-            return fin081::host::runReport(options);
+        const CommandLine line = fin081::host::parseCommandLine(QApplication::arguments());
+        switch (line.command) {
+        case CommandLine::Command::Help:
+            std::printf("%s", qPrintable(line.helpText));
+            return 0;
+        case CommandLine::Command::Sample:
+            return fin081::host::createSample(line.database, line.scale, line.replace);
+        case CommandLine::Command::Run:
+            return fin081::host::runReport(line.run);
+        case CommandLine::Command::Report:
+            return fin081::host::runUnattendedReport(line.report);
         }
-        if (command == u"report") {
-            fin081::host::ReportOptions options;
-            options.database = parser.value(db);
-            UnattendedChoices& c = options.choices;
-            if (parser.isSet(company)) {
-                c.company = code(QStringLiteral("company"), parser.value(company));
-                options.sessionCompany = parser.value(company);
-            }
-            c.form = oneOf<ReportForm>(QStringLiteral("form"), parser.value(form),
-                                       {{QStringLiteral("analitico"), ReportForm::Analytic},
-                                        {QStringLiteral("sintetico"), ReportForm::Synthetic}});
-            c.supplier = code(QStringLiteral("supplier"), parser.value(supplier));
-            c.commitment = code(QStringLiteral("commitment"), parser.value(commitment));
-            if (parser.isSet(from))
-                c.from = date(QStringLiteral("from"), parser.value(from));
-            if (parser.isSet(to))
-                c.to = date(QStringLiteral("to"), parser.value(to));
-            if (parser.isSet(base))
-                c.base = date(QStringLiteral("base"), parser.value(base));
-            c.network = parser.isSet(network);
-            const auto status = oneOf<QPair<bool, bool>>(QStringLiteral("advances"), parser.value(advances),
-                                                         {{QStringLiteral("pending"), {true, false}},
-                                                          {QStringLiteral("compensated"), {false, true}},
-                                                          {QStringLiteral("both"), {true, true}},
-                                                          {QStringLiteral("none"), {false, false}}});
-            c.pending = status.first;
-            c.compensated = status.second;
-            c.ordering = oneOf<Ordering>(QStringLiteral("order"), parser.value(order),
-                                         {{QStringLiteral("numeric"), Ordering::Numeric},
-                                          {QStringLiteral("alphabetic"), Ordering::Alphabetic}});
-            c.csv = parser.value(csv);
-            c.documentsCsv = parser.value(documentsCsv);
-            c.pdf = parser.value(pdf);
-            c.png = parser.value(png);
-            c.xlsx = parser.value(xlsx);
-            if (c.csv.isEmpty() && c.pdf.isEmpty() && c.png.isEmpty() && c.xlsx.isEmpty())
-                throw UsageError{QStringLiteral(
-                    "report: choose an output: --csv FILE, --pdf FILE, --png FILE or --xlsx FILE")};
-            if (!c.documentsCsv.isEmpty() && c.csv.isEmpty())
-                throw UsageError{QStringLiteral("--documents-csv: goes with --csv FILE")};
-            if (!c.documentsCsv.isEmpty() && c.form != ReportForm::Analytic)
-                throw UsageError{
-                    QStringLiteral("--documents-csv: the documents belong to the analytic form")};
-            return fin081::host::runUnattendedReport(options);
-        }
-        std::fprintf(stderr, "fin081: unknown command '%s'\n", qPrintable(command));
         return 2;
-    } catch (const UsageError& e) {
+    } catch (const fin081::host::UsageError& e) {
         std::fprintf(stderr, "fin081: %s\n", qPrintable(e.message));
         return 2;
     } catch (const std::exception& e) {

@@ -775,6 +775,11 @@ void Generator::newPage() {
     bodyTop_ = floor_ = y_;
     const Band& footer = *pageFooter_->band;
     bodyBottom_ = page.height() - page.margins.bottom - (footer.visible ? footer.height : 0.0);
+    // Without room between them no band ever fits, and every page would start another.
+    if (bodyBottom_ - bodyTop_ <= kEps)
+        throw Error::report(
+            QStringLiteral("The report \"%1\": its page header and footer leave no room for the other bands.")
+                .arg(report_.layout().name));
 }
 
 void Generator::finishPage() {

@@ -20,4 +20,13 @@ export XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:detect_odr_violation=0}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)" "$@"
+status=0
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)" "$@" || status=$?
+
+# The fuzz targets in a tree of their own (clang, libFuzzer): each over its corpus, then
+# fuzzing for a few seconds (tests/fuzz/README.md).
+fuzz=${FIN081_FUZZ_BUILD_DIR:-build-fuzz}
+cmake -S . -B "$fuzz" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DFIN081_FUZZ=ON >/dev/null
+cmake --build "$fuzz" -j"$(nproc)" --target fin081_fuzz
+ctest --test-dir "$fuzz" --output-on-failure -j"$(nproc)" "$@" || status=$?
+exit $status

@@ -4,6 +4,7 @@
 #include "windows/NumEdit.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -185,6 +186,46 @@ private slots:
         QTEST(edit.cursorPosition(), "expectedCaret");
         QVERIFY(!edit.hasSelectedText());
         QTEST(beeps, "expectedBeeps");
+    }
+
+    // A paste goes round the key filter; the box keeps what typing could have given.
+    void pasting_data() {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("expectedText");
+        QTest::addColumn<int>("expectedCaret");
+        const QLocale br = brazil();
+        const QLocale en = english();
+        // clang-format off
+        QTest::newRow("cut to the decimals")        << br << 2 << ""    << 0 << "1.234,567"   << "1234,56" << 7;
+        QTest::newRow("letters and sign not first") << br << 2 << ""    << 0 << "R$ -1.234,5" << "1234,5"  << 6;
+        QTest::newRow("second separator dropped")   << en << 2 << "12"  << 2 << ".5.5"        << "12.55"   << 5;
+        QTest::newRow("into the middle")            << br << 2 << "1,5" << 1 << "23,4"        << "123,45"  << 5;
+        QTest::newRow("no decimals: cut, not moved") << br << 0 << ""   << 0 << "12,5"        << "12"      << 2;
+        QTest::newRow("too long to fit: not taken") << br << 2 << "12" << 2 << QString(400, u'5') << "12" << 2;
+        QTest::newRow("leading minus kept")         << br << 2 << ""    << 0 << "-7,25"       << "-7,25"   << 5;
+        // clang-format on
+    }
+
+    void pasting() {
+        QFETCH(QLocale, locale);
+        QFETCH(int, decimals);
+        QFETCH(QString, text);
+        QFETCH(int, caret);
+        QFETCH(QString, clipboard);
+        QLocale::setDefault(locale);
+        TNumEdit edit;
+        edit.resize(200, 24);
+        edit.setDecimals(decimals);
+        edit.setText(text);
+        edit.setCursorPosition(caret);
+        QApplication::clipboard()->setText(clipboard);
+        QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+        QTEST(edit.text(), "expectedText");
+        QTEST(edit.cursorPosition(), "expectedCaret");
     }
 
     void parsing_data() {

@@ -883,6 +883,42 @@ private slots:
         }
     }
 
+    // A page header and footer that fill the page leave no room for a band: an error, not
+    // pages without end (A4 portrait, 277 mm between the margins).
+    void headerAndFooterFillThePage_data() {
+        QTest::addColumn<double>("header");
+        QTest::addColumn<double>("footer");
+        QTest::addColumn<bool>("room");
+        QTest::newRow("room left") << 200.0 << 70.0 << true;
+        QTest::newRow("filled") << 200.0 << 77.0 << false;
+        QTest::newRow("header taller than the page") << 3811.0 << 8.0 << false;
+    }
+    void headerAndFooterFillThePage() {
+        QFETCH(double, header);
+        QFETCH(double, footer);
+        auto movements = amounts();
+        Layout layout = listLayout("movimento");
+        layout.pageHeader.height = header;
+        layout.pageFooter.height = footer;
+        Report report(layout);
+        report.setPipeline("movimento", *movements);
+        Generator generator(report);
+        QFETCH(bool, room);
+        if (room) {
+            QVERIFY(generator.ensurePage(1));
+            return;
+        }
+        try {
+            generator.ensurePage(1);
+            QFAIL("no error");
+        } catch (const Error& e) {
+            QCOMPARE(
+                e.message(),
+                QString(
+                    "The report \"Teste\": its page header and footer leave no room for the other bands."));
+        }
+    }
+
     // A field the pipeline lacks is named in the error.
     void unknownField() {
         auto movements = amounts();

@@ -1,6 +1,7 @@
 // Switching the named sections of a query text, and the text replacement under it.
 #include "connection/SharedRoutines.h"
 #include "db/Database.h"
+#include "db/Error.h"
 #include "db/Query.h"
 #include "db/Session.h"
 
@@ -72,6 +73,10 @@ private slots:
         QTest::newRow("absent name") << "select 1" << QStringList{"NADA"} << false << "select 1";
         QTest::newRow("closing before opening left alone")
             << "/*S(F)*/ x /*S(I)*/" << QStringList{"S"} << false << "/*S(F)*/ x /*S(I)*/";
+        QTest::newRow("markers sharing a slash left alone")
+            << "/*S(I)*/*S(F)*/ :p" << QStringList{"S"} << false << "/*S(I)*/*S(F)*/ :p";
+        QTest::newRow("closing marker sharing an opening's slash")
+            << "/*S(I)*//*S(I)*/*S(F)*/ :p" << QStringList{"S"} << false << "/*S(I)*//*S(I)*/*S(F)*/ :p";
         QTest::newRow("names case-sensitive")
             << "/*s(I)*/a/*s(F)*/" << QStringList{"S"} << false << "/*s(I)*/a/*s(F)*/";
     }
@@ -84,6 +89,20 @@ private slots:
         q.setText(text);
         AlternaSecaoSQL(q, names, enable);
         QCOMPARE(q.text(), expected);
+    }
+
+    // A comment mark touching a marker would switch back on as another text.
+    void ambiguousMarkersRefused_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("after the opening marker") << "/*S(I)*/*/ x = :p /*S(F)*/";
+        QTest::newRow("before the closing marker") << "/*S(I)*//*/*S(F)*/";
+    }
+    void ambiguousMarkersRefused() {
+        QFETCH(QString, text);
+        db::Query q(database);
+        q.setText(text);
+        QVERIFY_THROWS_EXCEPTION(Error, AlternaSecaoSQL(q, {"S"}, false));
+        QCOMPARE(q.text(), text);
     }
 
     void enableThenDisableTwoSections() {

@@ -56,6 +56,8 @@ TNumEdit::TNumEdit(QWidget* parent)
     // Every character comes through the key filter: no input-method composition, no drops.
     setAttribute(Qt::WA_InputMethodEnabled, false);
     setAcceptDrops(false);
+    // Edits that bypass the key filter (paste, undo, the context menu) come through here.
+    connect(this, &QLineEdit::textEdited, this, &TNumEdit::keepWellFormed);
 }
 
 void TNumEdit::setAlignment(TAlignment alignment) {
@@ -264,6 +266,45 @@ void TNumEdit::mousePressEvent(QMouseEvent* event) {
     QLineEdit::mousePressEvent(event);
     if (first && event->button() == Qt::LeftButton)
         selectAll();
+}
+
+void TNumEdit::keepWellFormed() {
+    const QString t = text();
+    const QChar separator = decimalSeparator();
+    const int caret = cursorPosition();
+    QString kept;
+    int keptBeforeCaret = 0;
+    bool separatorSeen = false;
+    int decimals = 0;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        bool keep = false;
+        if (c == u'-') {
+            keep = i == 0;
+        } else if (c == separator) {
+            // Digits after it are decimals even where the box takes none: "12,5" is 12, never 125.
+            keep = !separatorSeen && FDecimals > 0;
+            separatorSeen = true;
+        } else if (isAsciiDigit(c)) {
+            keep = !separatorSeen || decimals++ < FDecimals;
+        }
+        if (!keep)
+            continue;
+        kept += c;
+        if (i < caret)
+            ++keptBeforeCaret;
+    }
+    // Like a typed key, a paste that would not fit is not taken (a number too long to show,
+    // or to hold in a double).
+    if (!fits(kept) && isUndoAvailable()) {
+        undo();
+        ui::beep();
+        return;
+    }
+    if (kept == t)
+        return;
+    setText(kept);
+    setCursorPosition(keptBeforeCaret);
 }
 
 QRect TNumEdit::textArea() const {

@@ -73,6 +73,8 @@ private:
     void setSelStart(int position);
     QRect textArea() const;
     bool fits(const QString& text) const;
+    // What a paste, an undo or the context menu leaves, cut to what typing could give.
+    void keepWellFormed();
 
     TAlignment FAlignment = taRightJustify;
     int FDecimals = 2;

@@ -1,0 +1,1 @@
+KALDO_FIN.PKG_TITULO_PAGAR.ValorCompensacaoAdiantamento(%1, :DATA_BASE)

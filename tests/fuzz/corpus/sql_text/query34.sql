@@ -1,0 +1,1 @@
+Select ativo, tipo_empenho_financeiro, codigo_grupo_empenho, descricao from kaldo_ger.empenho 
