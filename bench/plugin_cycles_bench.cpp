@@ -13,19 +13,17 @@
 #include "db/ServerConnection.h"
 #include "db/Session.h"
 #include "db/SessionSetup.h"
-#include "fin081.h"
 #include "frame/Application.h"
 #include "frame/InstallationSettings.h"
 #include "support/Execute.h"
+#include "support/Plugin.h"
 #include "support/ReportWindowAnswer.h"
 #include "support/ResourceCounts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <cstdio>
-#include <dlfcn.h>
 
 using namespace fin081;
 
@@ -37,23 +35,16 @@ const QString kHost = QStringLiteral("host");
 void cycle(db::Database& host) {
     test::execute(host, QStringLiteral("insert into kaldo.kaldo_session (name, c_value, n_value) "
                                        "values ('*BDE*LANGUAGE', '1', 1), ('*BDE*DEFAULT COMPANY', '1', 2)"));
-    void* handle = dlopen(FIN081_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    if (!handle)
-        throw Error(QString::fromLocal8Bit(dlerror()));
-    const auto unload = qScopeGuard([handle] { dlclose(handle); });
-    const auto dbSync = reinterpret_cast<FIN081_DBSync>(dlsym(handle, "DBSync"));
-    const auto report = reinterpret_cast<FIN081_Ex_F_RelAcompanhamentoAdiantFornec>(
-        dlsym(handle, "Ex_F_RelAcompanhamentoAdiantFornec"));
-    const auto libExit = reinterpret_cast<FIN081_LibExit>(dlsym(handle, "LibExit"));
-    dbSync(nullptr, kHost.toUtf8().constData(), nullptr);
+    test::Plugin plugin(FIN081_LIBRARY);
+    plugin.dbSync(nullptr, kHost.toUtf8().constData(), nullptr);
     test::ReportWindowAnswer answer(QDate(2024, 1, 1), QDate(2024, 3, 31), QDate(2024, 3, 31));
-    report(nullptr, 1);
+    plugin.report(nullptr, 1);
     if (!QRegularExpression(QStringLiteral("^Página (\\d+) de \\1$"))
              .match(answer.previewStatus())
              .hasMatch())
         throw Error(
             QStringLiteral("The report did not run to its last page: '%1'").arg(answer.previewStatus()));
-    libExit();
+    plugin.libExit();
 }
 
 } // namespace

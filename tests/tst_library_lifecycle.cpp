@@ -5,6 +5,7 @@
 #include "fin081.h"
 #include "support/Execute.h"
 #include "support/ModalAnswer.h"
+#include "support/Plugin.h"
 #include "support/ReportWindowAnswer.h"
 #include "support/ResourceCounts.h"
 #include "support/TestBackend.h"
@@ -21,27 +22,7 @@
 using namespace fin081;
 
 namespace {
-// One load of the plug-in; unloads on destruction.
-struct Plugin {
-    void* handle = nullptr;
-    FIN081_DBSync dbSync = nullptr;
-    FIN081_Ex_F_RelAcompanhamentoAdiantFornec report = nullptr;
-    FIN081_LibExit libExit = nullptr;
-
-    Plugin() {
-        handle = dlopen(FIN081_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        if (!handle)
-            qFatal("dlopen: %s", dlerror());
-        dbSync = reinterpret_cast<FIN081_DBSync>(dlsym(handle, "DBSync"));
-        report = reinterpret_cast<FIN081_Ex_F_RelAcompanhamentoAdiantFornec>(
-            dlsym(handle, "Ex_F_RelAcompanhamentoAdiantFornec"));
-        libExit = reinterpret_cast<FIN081_LibExit>(dlsym(handle, "LibExit"));
-    }
-    ~Plugin() {
-        if (handle)
-            dlclose(handle);
-    }
-};
+using test::Plugin;
 
 // Qt's meta types whose description lies in the plug-in. Qt's registry outlives the plug-in,
 // and the next load looks its types up there by name: a type the plug-in registered first
@@ -122,7 +103,7 @@ private slots:
             test::execute(*host,
                           "insert into kaldo.kaldo_session (name, c_value, n_value) values (:n, 'v', :o)",
                           {{"n", name}, {"o", order}});
-        Plugin plugin;
+        Plugin plugin(FIN081_LIBRARY);
         plugin.dbSync(nullptr, hostConnection.toUtf8().constData(), nullptr);
         QCOMPARE(sessionRows(), QStringList({"*bde*LANGUAGE", "OTHER", "x*BDE*LANGUAGE"}));
         plugin.dbSync(nullptr, hostConnection.toUtf8().constData(), nullptr); // again, on an empty hand-off
@@ -130,7 +111,7 @@ private slots:
     }
 
     void unknownConnectionReachesTheHost() {
-        Plugin plugin;
+        Plugin plugin(FIN081_LIBRARY);
         try {
             plugin.dbSync(nullptr, "no.such.connection", nullptr);
             QFAIL("DBSync accepted an unknown connection");
@@ -153,7 +134,7 @@ private slots:
         QFETCH(int, serverAheadSeconds);
         QFETCH(bool, opens);
         setServerClockOffset(serverAheadSeconds);
-        Plugin plugin;
+        Plugin plugin(FIN081_LIBRARY);
         plugin.dbSync(nullptr, hostConnection.toUtf8().constData(), nullptr);
         QString shown;
         test::ModalAnswer answer([&](QWidget* w) {
@@ -177,7 +158,7 @@ private slots:
         setServerClockOffset(5 * 3600); // not checked without modal
         QList<QPointer<QWidget>> windows;
         {
-            Plugin plugin;
+            Plugin plugin(FIN081_LIBRARY);
             plugin.dbSync(nullptr, hostConnection.toUtf8().constData(), nullptr);
             plugin.report(nullptr, 0);
             plugin.report(nullptr, 0);
@@ -196,7 +177,7 @@ private slots:
     // A whole run (the window painted, the preview to its end) leaves Qt no meta type of the
     // plug-in's.
     void registersNoMetaTypeOfItsOwn() {
-        Plugin plugin;
+        Plugin plugin(FIN081_LIBRARY);
         plugin.dbSync(nullptr, hostConnection.toUtf8().constData(), nullptr);
         test::ReportWindowAnswer answer(QDate(2024, 1, 1), QDate(2024, 3, 31), QDate(2024, 3, 31));
         plugin.report(nullptr, 1);
@@ -213,7 +194,7 @@ private slots:
             test::execute(
                 *host,
                 "insert into kaldo.kaldo_session (name, c_value, n_value) values ('*BDE*LANGUAGE', '1', 1)");
-            Plugin plugin;
+            Plugin plugin(FIN081_LIBRARY);
             plugin.dbSync(nullptr, hostConnection.toUtf8().constData(), nullptr);
             test::ReportWindowAnswer answer(QDate(2024, 1, 1), QDate(2024, 3, 31), QDate(2024, 3, 31));
             plugin.report(nullptr, 1);

@@ -5,9 +5,9 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Session.h"
-#include "fin081.h"
 #include "support/Execute.h"
 #include "support/Pdf.h"
+#include "support/Plugin.h"
 #include "support/PrintDialogAnswer.h"
 #include "support/TestBackend.h"
 
@@ -25,7 +25,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <dlfcn.h>
 
 using namespace fin081;
 
@@ -210,16 +209,12 @@ private slots:
             {window, nullptr, [](QWidget* w) { click(w, "B_Sair"); }},
         });
 
-        void* handle = dlopen(FIN081_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        QVERIFY2(handle, dlerror());
-        auto dbSync = reinterpret_cast<FIN081_DBSync>(dlsym(handle, "DBSync"));
-        auto report = reinterpret_cast<FIN081_Ex_F_RelAcompanhamentoAdiantFornec>(
-            dlsym(handle, "Ex_F_RelAcompanhamentoAdiantFornec"));
-        auto libExit = reinterpret_cast<FIN081_LibExit>(dlsym(handle, "LibExit"));
-        dbSync(nullptr, hostConnection.toUtf8().constData(), nullptr);
-        report(nullptr, 1);
-        libExit();
-        QCOMPARE(dlclose(handle), 0);
+        {
+            test::Plugin plugin(FIN081_LIBRARY);
+            plugin.dbSync(nullptr, hostConnection.toUtf8().constData(), nullptr);
+            plugin.report(nullptr, 1);
+            plugin.libExit();
+        }
 
         QVERIFY2(user.unexpected.isEmpty(), qPrintable(user.unexpected.join('\n')));
         QCOMPARE(user.done(), 10);
