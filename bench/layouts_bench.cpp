@@ -6,8 +6,9 @@
 // is the form's own.
 //
 // It measures, in one process: the queries alone (the main query read whole, then, for the
-// analytic form, the documents of every title), then the layout: time to its first page painted
-// as the preview shows it, and to the whole PDF; pages, and the peak resident memory it added.
+// analytic form, the documents of every title), then the layout to a PDF file: its time, pages
+// and the peak resident memory it added; then, as Visualiza runs it, the time to the first page
+// painted as the preview shows it.
 #include "db/Dialect.h"
 #include "db/Query.h"
 #include "report/Generator.h"
@@ -93,26 +94,33 @@ int main(int argc, char* argv[]) {
         queriesAlone();
         QElapsedTimer t;
 
-        // The layout: first page as the preview paints it (96 dpi), then the whole PDF.
+        // Imprime to a PDF file (and the unattended run): binding to the file written, no
+        // preview; the peak memory it adds is the layout's.
         QTemporaryDir dir;
-        const long before = peakKb();
         AdvanceReportLayouts layouts(queries);
-        t.restart();
-        report::Generator generator(layouts.prepare(p));
-        report::Renderer renderer(generator);
-        const QImage first = renderer.pageImage(1, 96 / 25.4);
-        const double firstSeconds = secondsOf(t);
-        report::writePdf(generator, dir.filePath(QStringLiteral("report.pdf")));
-        const double totalSeconds = secondsOf(t);
-        const int pages = generator.pageCount();
-        const long grown = peakKb() - before;
-        // The PDF painting alone, from the pages the run cached (the analytic layout caches).
-        double paintSeconds = -1;
-        if (generator.report().output().cachePages) {
+        double totalSeconds = 0, paintSeconds = -1;
+        int pages = 0;
+        long grown = 0;
+        {
+            const long before = peakKb();
             t.restart();
-            report::writePdf(generator, dir.filePath(QStringLiteral("again.pdf")));
-            paintSeconds = secondsOf(t);
+            report::Generator generator(layouts.prepare(p));
+            report::writePdf(generator, dir.filePath(QStringLiteral("report.pdf")));
+            totalSeconds = secondsOf(t);
+            pages = generator.pageCount();
+            grown = peakKb() - before;
+            // The PDF painting alone, from the pages the run cached (the analytic layout caches).
+            if (generator.report().output().cachePages) {
+                t.restart();
+                report::writePdf(generator, dir.filePath(QStringLiteral("again.pdf")));
+                paintSeconds = secondsOf(t);
+            }
         }
+        // Visualiza: binding to the first page painted as the preview paints it (96 dpi).
+        t.restart();
+        report::Generator preview(layouts.prepare(p));
+        const bool firstShown = !report::Renderer(preview).pageImage(1, 96 / 25.4).isNull();
+        const double firstSeconds = secondsOf(t);
         queriesAlone();
 
         std::printf("backend %s, %s form\n", qPrintable(session.driverName()),
@@ -126,7 +134,7 @@ int main(int argc, char* argv[]) {
                 "  of which PDF paint %8.2f s  (%.2f ms a page; generation besides the queries %.2f s)\n",
                 paintSeconds, 1000 * paintSeconds / pages, totalSeconds - paintSeconds - querySeconds);
         std::printf("first page shown     %8.2f s  (%.2f s after the main query's time alone)%s\n",
-                    firstSeconds, firstSeconds - mainSeconds, first.isNull() ? " NO PAGE" : "");
+                    firstSeconds, firstSeconds - mainSeconds, firstShown ? "" : " NO PAGE");
         std::printf("peak memory added    %8ld KB  (%.1f KB a page)\n", grown,
                     pages ? double(grown) / pages : 0.0);
         std::printf("process peaks        VmPeak %ld KB, VmHWM %ld KB\n", statusKb("VmPeak:"),
