@@ -41,56 +41,73 @@ void Page::addCheck(const CheckItem& check) {
     checks_.push_back(check);
 }
 
+void Page::copyItem(const Page& source, size_t i, float d) {
+    const size_t index = source.indexAt(i);
+    switch (source.kindAt(i)) {
+    case ItemKind::Text: {
+        const TextRun& run = source.texts_[index];
+        addText(run.x, run.baseline + d, run.width, run.clipLeft, run.clipRight, source.text(run), run.font,
+                run.color);
+        break;
+    }
+    case ItemKind::Line: {
+        LineItem line = source.lines_[index];
+        line.y1 += d;
+        line.y2 += d;
+        addLine(line);
+        break;
+    }
+    case ItemKind::Box: {
+        BoxItem box = source.boxes_[index];
+        box.y += d;
+        addBox(box);
+        break;
+    }
+    case ItemKind::Image:
+        break; // the callers' own: they place its picture differently
+    case ItemKind::Check: {
+        CheckItem check = source.checks_[index];
+        check.y += d;
+        addCheck(check);
+        break;
+    }
+    }
+}
+
 void Page::append(const Page& source, double dy, double from, double to,
                   const std::function<double(const TextRun&)>& textTop) {
     const bool all = from <= 0 && to == std::numeric_limits<double>::infinity();
     const float d = float(dy);
-    auto inside = [&](double top) { return all || (top >= from - 1e-6 && top < to - 1e-6); };
-    for (size_t i = 0; i < source.order_.size(); ++i) {
+    // Where item i starts, which decides whether the slice keeps it.
+    auto top = [&](size_t i) -> double {
         const size_t index = source.indexAt(i);
         switch (source.kindAt(i)) {
-        case ItemKind::Text: {
-            const TextRun& run = source.texts_[index];
-            if (!all && !inside(textTop(run)))
-                break;
-            addText(run.x, run.baseline + d, run.width, run.clipLeft, run.clipRight, source.text(run),
-                    run.font, run.color);
-            break;
+        case ItemKind::Text:
+            return textTop(source.texts_[index]);
+        case ItemKind::Line:
+            return std::min(source.lines_[index].y1, source.lines_[index].y2);
+        case ItemKind::Box:
+            return source.boxes_[index].y;
+        case ItemKind::Image:
+            return source.images_[index].clipY;
+        case ItemKind::Check:
+            return source.checks_[index].y;
         }
-        case ItemKind::Line: {
-            LineItem line = source.lines_[index];
-            if (!inside(std::min(line.y1, line.y2)))
-                break;
-            line.y1 += d;
-            line.y2 += d;
-            addLine(line);
-            break;
+        return 0;
+    };
+    for (size_t i = 0; i < source.order_.size(); ++i) {
+        if (!all) {
+            const double t = top(i);
+            if (!(t >= from - 1e-6 && t < to - 1e-6))
+                continue;
         }
-        case ItemKind::Box: {
-            BoxItem box = source.boxes_[index];
-            if (!inside(box.y))
-                break;
-            box.y += d;
-            addBox(box);
-            break;
-        }
-        case ItemKind::Image: {
-            const ImageItem& image = source.images_[index];
-            if (!inside(image.clipY))
-                break;
+        if (source.kindAt(i) == ItemKind::Image) {
+            const ImageItem& image = source.images_[source.indexAt(i)];
             addImage(QRectF(image.x, image.y + d, image.width, image.height),
                      QRectF(image.clipX, image.clipY + d, image.clipWidth, image.clipHeight),
                      source.pictures_[image.picture]);
-            break;
-        }
-        case ItemKind::Check: {
-            CheckItem check = source.checks_[index];
-            if (!inside(check.y))
-                break;
-            check.y += d;
-            addCheck(check);
-            break;
-        }
+        } else {
+            copyItem(source, i, d);
         }
     }
 }
@@ -102,48 +119,21 @@ void Page::appendSince(const Page& source, const Mark& mark, double dy) {
     pictures_.insert(pictures_.end(), source.pictures_.begin() + qsizetype(mark.pictures),
                      source.pictures_.end());
     for (size_t i = mark.order; i < source.order_.size(); ++i) {
-        const size_t index = source.indexAt(i);
-        switch (source.kindAt(i)) {
-        case ItemKind::Text: {
-            const TextRun& run = source.texts_[index];
-            addText(run.x, run.baseline + d, run.width, run.clipLeft, run.clipRight, source.text(run),
-                    run.font, run.color);
-            break;
+        if (source.kindAt(i) != ItemKind::Image) {
+            copyItem(source, i, d);
+            continue;
         }
-        case ItemKind::Line: {
-            LineItem line = source.lines_[index];
-            line.y1 += d;
-            line.y2 += d;
-            addLine(line);
-            break;
+        ImageItem image = source.images_[source.indexAt(i)];
+        image.y += d;
+        image.clipY += d;
+        if (image.picture >= mark.pictures) {
+            image.picture = quint32(base + (image.picture - mark.pictures));
+        } else {
+            pictures_.push_back(source.pictures_[image.picture]);
+            image.picture = quint32(pictures_.size() - 1);
         }
-        case ItemKind::Box: {
-            BoxItem box = source.boxes_[index];
-            box.y += d;
-            addBox(box);
-            break;
-        }
-        case ItemKind::Image: {
-            ImageItem image = source.images_[index];
-            image.y += d;
-            image.clipY += d;
-            if (image.picture >= mark.pictures) {
-                image.picture = quint32(base + (image.picture - mark.pictures));
-            } else {
-                image.picture = quint32(pictures_.size());
-                pictures_.push_back(source.pictures_[source.images_[index].picture]);
-            }
-            push(ItemKind::Image, images_.size());
-            images_.push_back(image);
-            break;
-        }
-        case ItemKind::Check: {
-            CheckItem check = source.checks_[index];
-            check.y += d;
-            addCheck(check);
-            break;
-        }
-        }
+        push(ItemKind::Image, images_.size());
+        images_.push_back(image);
     }
 }
 

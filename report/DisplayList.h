@@ -119,6 +119,8 @@ public:
     std::vector<const TextRun*> find(const QString& text) const;
 
 private:
+    // Adds item i of source moved down by d, but an image (its picture's place differs).
+    void copyItem(const Page& source, size_t i, float d);
     void push(ItemKind kind, size_t index) {
         order_.push_back((static_cast<quint32>(kind) << 28) | quint32(index));
     }
