@@ -64,11 +64,29 @@ int main(int argc, char* argv[]) {
     QApplication qapp(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     const bool synthetic = qapp.arguments().contains(QStringLiteral("sintetico"));
+    const bool cold = qapp.arguments().contains(QStringLiteral("--cold"));
     try {
         const bench::SampleSession session;
 
         ReportParameters p = bench::benchParameters();
         p.form = synthetic ? ReportForm::Synthetic : ReportForm::Analytic;
+
+        // A process prints its first report once: the font database and Qt's PDF engine load
+        // then and stay. Unless --cold, a report of a day without titles is written first, by
+        // objects of its own (the measured run still fetches its logo), so that the figures
+        // below are what each report adds.
+        QTemporaryDir dir;
+        long setUpKb = -1;
+        if (!cold) {
+            const long before = peakKb();
+            ReportParameters empty = p;
+            empty.from = empty.to = QDate(1900, 1, 1);
+            AdvanceReportQueries firstQueries;
+            AdvanceReportLayouts firstLayouts(firstQueries);
+            report::Generator first(firstLayouts.prepare(empty));
+            report::writePdf(first, dir.filePath(QStringLiteral("first.pdf")));
+            setUpKb = peakKb() - before;
+        }
 
         // The queries alone, as the layout runs them; before and after the layout, so that
         // both see the database's caches alike, the faster run counting.
@@ -96,7 +114,6 @@ int main(int argc, char* argv[]) {
 
         // Imprime to a PDF file (and the unattended run): binding to the file written, no
         // preview; the peak memory it adds is the layout's.
-        QTemporaryDir dir;
         AdvanceReportLayouts layouts(queries);
         double totalSeconds = 0, paintSeconds = -1;
         int pages = 0;
@@ -125,6 +142,10 @@ int main(int argc, char* argv[]) {
 
         std::printf("backend %s, %s form\n", qPrintable(session.driverName()),
                     synthetic ? "synthetic" : "analytic");
+        if (setUpKb >= 0)
+            std::printf("first report of the process (no titles) added %ld KB of peak memory\n", setUpKb);
+        else
+            std::printf("--cold: the measured run is the process's first report\n");
         std::printf("queries alone        %8.2f s  (main query %d rows %.2f s, %d documents)\n", querySeconds,
                     rows, mainSeconds, documents);
         std::printf("layout to PDF        %8.2f s  %d pages, %.2f × the queries alone (queries %.0f %%)\n",

@@ -164,47 +164,54 @@ language sql as $$
   delete from kaldo_fis.inconsistencia_pendente
 $$;
 
--- Financial functions of the report.
+-- Financial functions of the report. PL/pgSQL keeps each body's plan for the session; a SQL
+-- function that cannot be inlined plans its body again in every statement that calls it, which
+-- a documents query run once per title pays each time.
 
 -- The latest quotation of the index on or before the date.
 create function kaldo_fin.valor_indice(p_codigo_indice numeric, p_data date) returns numeric
-language sql stable as $$
-  select c.valor
-    from kaldo_fin.cotacao_indice c
-   where c.codigo_indice = cast(p_codigo_indice as integer) and c.data <= p_data
-   order by c.data desc
-   limit 1
-$$;
+language plpgsql stable as $$
+begin
+  return (select c.valor
+            from kaldo_fin.cotacao_indice c
+           where c.codigo_indice = cast(p_codigo_indice as integer) and c.data <= p_data
+           order by c.data desc
+           limit 1);
+end $$;
 
 -- Value of the receivable less its settlements up to the date.
 create function kaldo_fin.pkg_titulo_receber__valor_aberto(p_sequencial numeric, p_data date) returns numeric
-language sql stable as $$
-  select tr.valor - coalesce((select sum(b.valor_baixa)
-                                from kaldo_fin.baixa_titulo_receber b
-                               where b.sequencial_titulo_receber = tr.sequencial_titulo_receber
-                                 and b.data_baixa <= p_data), 0)
-    from kaldo_fin.titulo_receber tr
-   where tr.sequencial_titulo_receber = cast(p_sequencial as integer)
-$$;
+language plpgsql stable as $$
+begin
+  return (select tr.valor - coalesce((select sum(b.valor_baixa)
+                                        from kaldo_fin.baixa_titulo_receber b
+                                       where b.sequencial_titulo_receber = tr.sequencial_titulo_receber
+                                         and b.data_baixa <= p_data), 0)
+            from kaldo_fin.titulo_receber tr
+           where tr.sequencial_titulo_receber = cast(p_sequencial as integer));
+end $$;
 
 -- Compensation transactions of the advance title up to the date; null when there is none.
 create function kaldo_fin.pkg_titulo_pagar__valorcompensacaoadiantamento(p_sequencial numeric, p_data date)
 returns numeric
-language sql stable as $$
-  select sum(t.valor)
-    from kaldo_fin.transacao_titulo_pagar t
-   where t.sequencial_titulo_pagar = cast(p_sequencial as integer) and t.tipo_transacao = 'C' and t.data <= p_data
-$$;
+language plpgsql stable as $$
+begin
+  return (select sum(t.valor)
+            from kaldo_fin.transacao_titulo_pagar t
+           where t.sequencial_titulo_pagar = cast(p_sequencial as integer) and t.tipo_transacao = 'C'
+             and t.data <= p_data);
+end $$;
 
 -- Settlements up to the date of the receivables that reimburse the advance record.
 create function kaldo_fin.pkg_adiantamento_fornecedor__valor_ressarcimento(p_id numeric, p_data date)
 returns numeric
-language sql stable as $$
-  select coalesce(sum(b.valor_baixa), 0)
-    from kaldo_fin.adiantamento_resarcimento r
-    join kaldo_fin.baixa_titulo_receber b on b.sequencial_titulo_receber = r.sequencial_titulo_receber
-   where r.id_adiantamento_fornecedor = cast(p_id as integer) and b.data_baixa <= p_data
-$$;
+language plpgsql stable as $$
+begin
+  return (select coalesce(sum(b.valor_baixa), 0)
+            from kaldo_fin.adiantamento_resarcimento r
+            join kaldo_fin.baixa_titulo_receber b on b.sequencial_titulo_receber = r.sequencial_titulo_receber
+           where r.id_adiantamento_fornecedor = cast(p_id as integer) and b.data_baixa <= p_data);
+end $$;
 
 -- What the role KALDO_USER may do.
 -- Logins do not inherit kaldo_user: the host's data is theirs only once the role is enabled
