@@ -50,18 +50,18 @@ enum class CommitmentForm { A, B };
 QString commitmentFilter(CommitmentForm form) {
     if (form == CommitmentForm::A)
         return QStringLiteral(
-            "   AND EXISTS (SELECT 1 FROM KALDO_FIN.CUSTO_TITULO_PAGAR CT\n"
+            "EXISTS (SELECT 1 FROM KALDO_FIN.CUSTO_TITULO_PAGAR CT\n"
             "                WHERE CT.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR\n"
             "                  AND (:EMPENHO = 0 OR COALESCE((SELECT EM.CODIGO_EMPENHO FROM "
             "KALDO_GER.EMPENHO EM\n"
             "                                                  WHERE EM.CODIGO_EMPENHO = CT.CODIGO_EMPENHO), "
             "0)"
-            " = :EMPENHO))\n");
+            " = :EMPENHO))");
     return QStringLiteral(
-        "   AND EXISTS (SELECT 1 FROM KALDO_FIN.CUSTO_TITULO_PAGAR CT\n"
+        "EXISTS (SELECT 1 FROM KALDO_FIN.CUSTO_TITULO_PAGAR CT\n"
         "                 JOIN KALDO_GER.EMPENHO EM ON EM.CODIGO_EMPENHO = CT.CODIGO_EMPENHO\n"
         "                WHERE CT.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR\n"
-        "                  AND (:EMPENHO = 0 OR EM.CODIGO_EMPENHO = :EMPENHO))\n");
+        "                  AND (:EMPENHO = 0 OR EM.CODIGO_EMPENHO = :EMPENHO))");
 }
 
 // The advance title with its supplier, company and the configuration's one row.
@@ -71,10 +71,10 @@ const char* const kTitleSources =
     "  JOIN KALDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = TP.CODIGO_EMPRESA\n"
     " CROSS JOIN KALDO.CONFIG_KALDO C\n";
 
-// Filters every branch applies to the advance title. The travel-advance test of branch 1 is
-// its own (it looks at the row's advance record only).
-QString commonFilters(Kind kind, CommitmentForm form, bool periodFilter, bool anyRecordTravel) {
-    QString out = QStringLiteral(
+// The filters of the advance title that do not depend on the branch. The travel-advance test
+// of branch 1 is its own (it looks at the row's advance record only).
+QString titleFilters() {
+    return QStringLiteral(
         " WHERE TP.ORIGEM = 'A'\n"
         "   AND TP.SITUACAO_APROVACAO <> 'R'\n"
         "   AND (:CODIGO_EMPRESA = 0 OR TP.CODIGO_EMPRESA = :CODIGO_EMPRESA)\n"
@@ -85,17 +85,50 @@ QString commonFilters(Kind kind, CommitmentForm form, bool periodFilter, bool an
         "          WHERE S.CODIGO_FORNECEDOR = CASE WHEN :CODIGO_FORNECEDOR = 0 THEN TP.CODIGO_FORNECEDOR"
         " ELSE :CODIGO_FORNECEDOR END\n"
         "            AND (F.CGC = S.CGC OR F.CGC_MATRIZ = S.CGC_MATRIZ))))\n");
-    if (periodFilter)
-        out += QStringLiteral("   AND TP.DATA_BAIXA BETWEEN :DATA_INICIAL AND :DATA_FINAL\n");
+}
+
+const char* const kPeriod = "   AND TP.DATA_BAIXA BETWEEN :DATA_INICIAL AND :DATA_FINAL\n";
+const char* const kOneTitle = "   AND TP.SEQUENCIAL_TITULO_PAGAR = CAST(:CHAVE AS INTEGER)\n";
+
+const char* const kTravelAdvance =
+    "EXISTS (SELECT 1 FROM KALDO_FIN.ADIANTAMENTO_FORNECEDOR AV\n"
+    "                     JOIN KALDO_VEN.ADIANTAMENTO_VIAGEM V"
+    " ON V.ID_ADIANTAMENTO_FORNECEDOR = AV.ID_ADIANTAMENTO_FORNECEDOR\n"
+    "                    WHERE AV.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR)";
+
+// The tests of the advance title that every branch makes, made once per title: whether a cost
+// line of the title passes each commitment filter form and whether any of its advance records
+// is a travel advance. The documents query reads the one title asked for; the others, the
+// titles of the period.
+QString titleTable(Kind kind) {
+    return QStringLiteral("TITULO AS (\n"
+                          "SELECT TP.SEQUENCIAL_TITULO_PAGAR,\n"
+                          "       CASE WHEN ") +
+           commitmentFilter(CommitmentForm::A) +
+           QStringLiteral(" THEN 1 ELSE 0 END EMPENHO_A,\n"
+                          "       CASE WHEN ") +
+           commitmentFilter(CommitmentForm::B) +
+           QStringLiteral(" THEN 1 ELSE 0 END EMPENHO_B,\n"
+                          "       CASE WHEN ") +
+           QLatin1String(kTravelAdvance) +
+           QStringLiteral(" THEN 1 ELSE 0 END VIAGEM\n"
+                          "  FROM KALDO_FIN.TITULO_PAGAR TP\n"
+                          "  JOIN KALDO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = TP.CODIGO_FORNECEDOR\n") +
+           titleFilters() + (kind == Kind::SubRelatorio ? QLatin1String(kOneTitle) : QLatin1String(kPeriod)) +
+           QStringLiteral(")\n");
+}
+
+// Filters every branch applies to the advance title, through its row of TITULO.
+QString commonFilters(Kind kind, CommitmentForm form, bool periodFilter, bool anyRecordTravel) {
+    QString out =
+        QStringLiteral(" WHERE TP.SEQUENCIAL_TITULO_PAGAR IN (SELECT T.SEQUENCIAL_TITULO_PAGAR"
+                       " FROM TITULO T WHERE T.%1 = 1%2)\n")
+            .arg(form == CommitmentForm::A ? QStringLiteral("EMPENHO_A") : QStringLiteral("EMPENHO_B"),
+                 anyRecordTravel ? QStringLiteral(" AND T.VIAGEM = 0") : QString());
     if (kind == Kind::SubRelatorio)
-        out += QStringLiteral("   AND TP.SEQUENCIAL_TITULO_PAGAR = CAST(:CHAVE AS INTEGER)\n");
-    out += commitmentFilter(form);
-    if (anyRecordTravel)
-        out += QStringLiteral(
-            "   AND NOT EXISTS (SELECT 1 FROM KALDO_FIN.ADIANTAMENTO_FORNECEDOR AV\n"
-            "                     JOIN KALDO_VEN.ADIANTAMENTO_VIAGEM V"
-            " ON V.ID_ADIANTAMENTO_FORNECEDOR = AV.ID_ADIANTAMENTO_FORNECEDOR\n"
-            "                    WHERE AV.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR)\n");
+        out += QLatin1String(kOneTitle); // the title is read by its key, not through TITULO
+    if (periodFilter)
+        out += QLatin1String(kPeriod);
     return out;
 }
 
@@ -296,63 +329,74 @@ QString compensatedWithOneInvoice(Kind kind) {
 
 // Branch 6: the advance itself, while what its records and instalments show as compensated
 // differs from its value and it is either not compensated or also reimbursed.
-QString advanceItself(Kind kind) {
+QString advanceItselfRows(Kind kind) {
     const QString tp = QStringLiteral("TP");
     const QString value = kind == Kind::Relatorio ? convertedVariant(QStringLiteral("TP.VALOR"), tp)
                                                   : converted(QStringLiteral("TP.VALOR"), tp);
     // The keep test's value when the title has no advance-record total.
     const QString fallback = kind == Kind::Relatorio ? QStringLiteral("TP.VALOR") : value;
-    const QString rows =
-        QStringLiteral(
-            "SELECT TP.CODIGO_FORNECEDOR, F.RAZAO_SOCIAL, TP.CODIGO_EMPRESA, E.RAZAO_SOCIAL RAZAO_EMPRESA,\n"
-            "       TP.SEQUENCIAL_TITULO_PAGAR CHAVE, TP.NUMERO_TITULO, TP.DATA_BAIXA DATA,"
-            " TP.DATA_EMISSAO,\n"
-            "       ") +
-        value + QStringLiteral(" VALOR_ADIANTAMENTO,\n       ") +
-        (kind == Kind::Sintetico ? QStringLiteral("TP.VALOR") : value) +
-        QStringLiteral(" VALOR_DOC,\n       ") +
-        (kind == Kind::SubRelatorio ? QStringLiteral("'TIT - ' || TP.NUMERO_TITULO")
-                                    : QStringLiteral("CAST(NULL AS VARCHAR(40))")) +
-        QStringLiteral(" DOC,\n       ") + fallback +
-        QStringLiteral(
-            " VALOR_TESTE,\n"
-            "       COALESCE((SELECT SUM(A1.VALOR_ADIANTAMENTO) FROM KALDO_FIN.ADIANTAMENTO_FORNECEDOR A1\n"
-            "                  WHERE A1.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR), 0)"
-            " TOTAL_ADIANTAMENTOS,\n"
-            "       (SELECT COALESCE(SUM(V2.VALOR_PAGO), 0) + SUM(COALESCE(") +
-        compensation(QStringLiteral("A2.SEQUENCIAL_TITULO_PAGAR")) +
-        QStringLiteral(
-            ", 0))\n"
-            "          FROM KALDO_FIN.ADIANTAMENTO_FORNECEDOR A2\n"
-            "          LEFT JOIN KALDO_MAT.VENCIMENTOS_NOTA V2"
-            " ON V2.SEQUENCIAL_TITULO_PAGAR = A2.SEQUENCIAL_TITULO_PAGAR\n"
-            "         WHERE A2.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR) TOTAL_COMPENSADO,\n"
-            "       (SELECT SUM(COALESCE(") +
-        compensation(QStringLiteral("A3.SEQUENCIAL_TITULO_PAGAR")) +
-        QStringLiteral(
-            ", 0))\n"
-            "          FROM KALDO_FIN.ADIANTAMENTO_FORNECEDOR A3\n"
-            "         WHERE A3.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR) COMPENSADO,\n"
-            "       CASE WHEN EXISTS (SELECT 1 FROM KALDO_FIN.ADIANTAMENTO_FORNECEDOR A4\n"
-            "                           JOIN KALDO_FIN.ADIANTAMENTO_RESARCIMENTO R4"
-            " ON R4.ID_ADIANTAMENTO_FORNECEDOR = A4.ID_ADIANTAMENTO_FORNECEDOR\n"
-            "                          WHERE A4.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR)"
-            " THEN 1 ELSE 0 END RESARCIDO_LINK\n") +
-        QLatin1String(kTitleSources) +
-        commonFilters(kind, kind == Kind::SubRelatorio ? CommitmentForm::B : CommitmentForm::A,
-                      kind != Kind::SubRelatorio, true);
+    return QStringLiteral("SELECT TP.CODIGO_FORNECEDOR, F.RAZAO_SOCIAL, TP.CODIGO_EMPRESA, E.RAZAO_SOCIAL "
+                          "RAZAO_EMPRESA,\n"
+                          "       TP.SEQUENCIAL_TITULO_PAGAR CHAVE, TP.NUMERO_TITULO, TP.DATA_BAIXA DATA,"
+                          " TP.DATA_EMISSAO,\n"
+                          "       ") +
+           value + QStringLiteral(" VALOR_ADIANTAMENTO,\n       ") +
+           (kind == Kind::Sintetico ? QStringLiteral("TP.VALOR") : value) +
+           QStringLiteral(" VALOR_DOC,\n       ") +
+           (kind == Kind::SubRelatorio ? QStringLiteral("'TIT - ' || TP.NUMERO_TITULO")
+                                       : QStringLiteral("CAST(NULL AS VARCHAR(40))")) +
+           QStringLiteral(" DOC,\n       ") + fallback +
+           QStringLiteral(
+               " VALOR_TESTE,\n"
+               "       COALESCE((SELECT SUM(A1.VALOR_ADIANTAMENTO) FROM KALDO_FIN.ADIANTAMENTO_FORNECEDOR "
+               "A1\n"
+               "                  WHERE A1.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR), 0)"
+               " TOTAL_ADIANTAMENTOS,\n"
+               "       (SELECT COALESCE(SUM(V2.VALOR_PAGO), 0) + SUM(COALESCE(") +
+           compensation(QStringLiteral("A2.SEQUENCIAL_TITULO_PAGAR")) +
+           QStringLiteral(
+               ", 0))\n"
+               "          FROM KALDO_FIN.ADIANTAMENTO_FORNECEDOR A2\n"
+               "          LEFT JOIN KALDO_MAT.VENCIMENTOS_NOTA V2"
+               " ON V2.SEQUENCIAL_TITULO_PAGAR = A2.SEQUENCIAL_TITULO_PAGAR\n"
+               "         WHERE A2.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR) TOTAL_COMPENSADO,\n"
+               "       (SELECT SUM(COALESCE(") +
+           compensation(QStringLiteral("A3.SEQUENCIAL_TITULO_PAGAR")) +
+           QStringLiteral(
+               ", 0))\n"
+               "          FROM KALDO_FIN.ADIANTAMENTO_FORNECEDOR A3\n"
+               "         WHERE A3.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR) COMPENSADO,\n"
+               "       CASE WHEN EXISTS (SELECT 1 FROM KALDO_FIN.ADIANTAMENTO_FORNECEDOR A4\n"
+               "                           JOIN KALDO_FIN.ADIANTAMENTO_RESARCIMENTO R4"
+               " ON R4.ID_ADIANTAMENTO_FORNECEDOR = A4.ID_ADIANTAMENTO_FORNECEDOR\n"
+               "                          WHERE A4.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR)"
+               " THEN 1 ELSE 0 END RESARCIDO_LINK\n") +
+           QLatin1String(kTitleSources) +
+           commonFilters(kind, kind == Kind::SubRelatorio ? CommitmentForm::B : CommitmentForm::A,
+                         kind != Kind::SubRelatorio, true);
+}
+
+// Branch 6 proper, over the rows above kept in ADIANTAMENTO_PROPRIO: each of their values is
+// computed once, where a sub-select in its place would run its server function again for every
+// test that names the value.
+QString advanceItself() {
     return QStringLiteral(
-               "SELECT 'N' TIPO, Y.CODIGO_FORNECEDOR, Y.RAZAO_SOCIAL, Y.CODIGO_EMPRESA, Y.CHAVE,"
-               " Y.NUMERO_TITULO, Y.DATA,\n"
-               "       Y.VALOR_ADIANTAMENTO, Y.COMPENSADO, 0 RESARCIDO, Y.DOC, Y.DATA_EMISSAO DATA_DOC,"
-               " Y.VALOR_DOC, Y.RAZAO_EMPRESA\n"
-               "  FROM (") +
-           rows +
-           QStringLiteral("       ) Y\n"
-                          " WHERE ROUND(CASE WHEN Y.TOTAL_ADIANTAMENTOS <> 0 THEN Y.TOTAL_ADIANTAMENTOS"
-                          " ELSE Y.VALOR_TESTE END, 2)\n"
-                          "       <> ROUND(COALESCE(Y.TOTAL_COMPENSADO, 0), 2)\n"
-                          "   AND (Y.COMPENSADO = 0 OR (Y.COMPENSADO > 0 AND Y.RESARCIDO_LINK = 1))\n");
+        "SELECT 'N' TIPO, Y.CODIGO_FORNECEDOR, Y.RAZAO_SOCIAL, Y.CODIGO_EMPRESA, Y.CHAVE,"
+        " Y.NUMERO_TITULO, Y.DATA,\n"
+        "       Y.VALOR_ADIANTAMENTO, Y.COMPENSADO, 0 RESARCIDO, Y.DOC, Y.DATA_EMISSAO DATA_DOC,"
+        " Y.VALOR_DOC, Y.RAZAO_EMPRESA\n"
+        "  FROM ADIANTAMENTO_PROPRIO Y\n"
+        " WHERE ROUND(CASE WHEN Y.TOTAL_ADIANTAMENTOS <> 0 THEN Y.TOTAL_ADIANTAMENTOS"
+        " ELSE Y.VALOR_TESTE END, 2)\n"
+        "       <> ROUND(COALESCE(Y.TOTAL_COMPENSADO, 0), 2)\n"
+        "   AND (Y.COMPENSADO = 0 OR (Y.COMPENSADO > 0 AND Y.RESARCIDO_LINK = 1))\n");
+}
+
+// What the branches share, made once per statement: the title's tests and the rows of branch 6.
+QString sharedTables(Kind kind) {
+    return QStringLiteral("WITH ") + titleTable(kind) +
+           QStringLiteral(",\nADIANTAMENTO_PROPRIO AS MATERIALIZED (\n") + advanceItselfRows(kind) +
+           QStringLiteral(")\n");
 }
 
 // The six branches, duplicates kept; the union matches their columns by position.
@@ -360,7 +404,7 @@ QString movements(Kind kind) {
     return reimbursedTitles(kind) + QStringLiteral("UNION ALL\n") + compensatedByInstalments(kind) +
            QStringLiteral("UNION ALL\n") + compensatedWithAdvance(kind) + QStringLiteral("UNION ALL\n") +
            compensatedByOccurrence(kind) + QStringLiteral("UNION ALL\n") + compensatedWithOneInvoice(kind) +
-           QStringLiteral("UNION ALL\n") + advanceItself(kind);
+           QStringLiteral("UNION ALL\n") + advanceItself();
 }
 
 // Pending, compensated (or both), as the host's exact arithmetic decides it: to the cent. With
@@ -478,8 +522,7 @@ QString empresaSql() {
 }
 
 QString relatorioSql() {
-    return QStringLiteral("/* PRG7879 2 */\n"
-                          "SELECT ") +
+    return QStringLiteral("/* PRG7879 2 */\n") + sharedTables(Kind::Relatorio) + QStringLiteral("SELECT ") +
            descricaoFornecedor(QStringLiteral("K")) + QStringLiteral(",\n       ") +
            quebraFornecedor(QStringLiteral("K")) + QStringLiteral(",\n       ") +
            filterHeaders(QStringLiteral("K"), QStringLiteral("' - ' || ")) + QStringLiteral(",\n       ") +
@@ -500,8 +543,8 @@ QString relatorioSql() {
 QString subRelatorioSql() {
     // Documents of one date enter the balance in a fixed order, so that every run agrees.
     const QString documentOrder = QStringLiteral("S.DATA_DOC, S.TIPO, S.DOC, S.COMPENSADO, S.RESARCIDO");
-    return QStringLiteral(
-               "/* PRG7879 1 */\n"
+    return QStringLiteral("/* PRG7879 1 */\n") + sharedTables(Kind::SubRelatorio) +
+           QStringLiteral(
                "SELECT S.TIPO, S.CODIGO_FORNECEDOR, S.RAZAO_SOCIAL, S.CODIGO_EMPRESA, S.CHAVE, "
                "S.NUMERO_TITULO,"
                " S.DATA,\n"
@@ -537,8 +580,7 @@ QString subRelatorioSql() {
 }
 
 QString relatorioSinteticoSql(const db::Dialect& dialect) {
-    return QStringLiteral("/* PRG7879 3 */\n"
-                          "SELECT ") +
+    return QStringLiteral("/* PRG7879 3 */\n") + sharedTables(Kind::Sintetico) + QStringLiteral("SELECT ") +
            descricaoFornecedor(QStringLiteral("R")) + QStringLiteral(",\n       R.RAZAO_SOCIAL,\n       ") +
            quebraFornecedor(QStringLiteral("R")) + QStringLiteral(",\n       R.CODIGO_FORNECEDOR,\n       ") +
            filterHeaders(QStringLiteral("R"), QString()) + QStringLiteral(",\n       ") +
