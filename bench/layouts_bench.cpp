@@ -5,10 +5,10 @@
 // do it. One form per run (`analitico`, the default, or `sintetico`), so that the peak memory
 // is the form's own.
 //
-// It measures, in one process: the queries alone (the main query read whole, then, for the
-// analytic form, the documents of every title), then the layout to a PDF file: its time, pages
-// and the peak resident memory it added; then, as Visualiza runs it, the time to the first page
-// painted as the preview shows it.
+// It measures, in one process, after a first report of a day without titles (unless --cold):
+// the queries alone (the main query read whole, then, for the analytic form, the documents of
+// every title), then the layout to a PDF file: its time, pages and the peak resident memory it
+// added; then, as Visualiza runs it, the time to the first page painted as the preview shows it.
 #include "db/Dialect.h"
 #include "db/Query.h"
 #include "report/Generator.h"
@@ -133,11 +133,16 @@ int main(int argc, char* argv[]) {
                 paintSeconds = secondsOf(t);
             }
         }
-        // Visualiza: binding to the first page painted as the preview paints it (96 dpi).
-        t.restart();
-        report::Generator preview(layouts.prepare(p));
-        const bool firstShown = !report::Renderer(preview).pageImage(1, 96 / 25.4).isNull();
-        const double firstSeconds = secondsOf(t);
+        // Visualiza: binding to the first page painted as the preview paints it (96 dpi). The
+        // fastest of three, as the main query's time it is compared with is the faster of two.
+        double firstSeconds = 1e9;
+        bool firstShown = true;
+        for (int run = 0; run < 3; ++run) {
+            t.restart();
+            report::Generator preview(layouts.prepare(p));
+            firstShown = firstShown && !report::Renderer(preview).pageImage(1, 96 / 25.4).isNull();
+            firstSeconds = std::min(firstSeconds, secondsOf(t));
+        }
         queriesAlone();
 
         std::printf("backend %s, %s form\n", qPrintable(session.driverName()),

@@ -118,7 +118,8 @@ private slots:
 
     void opensOnTheFirstPageAtPageWidth() {
         preview(5, [](TF_Preview* w) {
-            QVERIFY(w->isMaximized());
+            // The platform reports the window's state after showing it, later on a busy machine.
+            QTRY_VERIFY(w->isMaximized());
             QCOMPARE(w->windowTitle(), QString("Visualização"));
             QCOMPARE(QApplication::focusWidget(), w->NumEdit1);
             QVERIFY(w->Executed);
