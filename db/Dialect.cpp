@@ -3,6 +3,7 @@
 #include "db/HostFunctions.h"
 #include "db/SqlText.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace fin081::db {
@@ -42,6 +43,14 @@ QString spellFunctions(const QString& plain, const QList<QPair<QString, QString>
         }
     }
     return out;
+}
+
+// "AS (SELECT /*+ MATERIALIZE */", in any case and spacing.
+const QRegularExpression& materializeHint() {
+    static const QRegularExpression hint(
+        QStringLiteral("\\bAS\\s*\\(\\s*SELECT\\s*/\\*\\+\\s*MATERIALIZE\\s*\\*/"),
+        QRegularExpression::CaseInsensitiveOption);
+    return hint;
 }
 
 // Oracle deletes without FROM; the others need it. Any other statement stays as it is.
@@ -109,10 +118,14 @@ Dialect Dialect::hostSpelling(QString (*spell)(const QString& hostName)) {
 
 QString Dialect::translate(const QString& sql) const {
     const QString text = takesPlSql ? sql : withoutPlSql(sql);
-    if (functions_.isEmpty())
+    if (functions_.isEmpty() && !materializedWith)
         return text;
-    return mapOutsideLiterals(text,
-                              [this](const QString& plain) { return spellFunctions(plain, functions_); });
+    return mapOutsideLiterals(text, [this](const QString& plain) {
+        QString out = spellFunctions(plain, functions_);
+        if (materializedWith)
+            out.replace(materializeHint(), QStringLiteral("AS MATERIALIZED (SELECT"));
+        return out;
+    });
 }
 
 const Dialect* Dialect::forDriverName(const QString& name) {

@@ -46,6 +46,10 @@ struct Dialect {
     // "BEGIN ... END;" becomes its statements, a procedure call among them a select, and
     // "DELETE table" gets its FROM.
     bool takesPlSql = false;
+    // Whether a WITH table the host asks to compute once (its select opening with the
+    // MATERIALIZE hint, "AS (SELECT /*+ MATERIALIZE */ ...") is written "AS MATERIALIZED (SELECT
+    // ..." here. Otherwise the hint stays, a comment to a server that does not know it.
+    bool materializedWith = false;
 
     // How a parameter of the given bound type is written in a statement.
     QString (*parameterMarker)(ParamType type, bool isNull) = nullptr;

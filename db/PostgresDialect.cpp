@@ -123,6 +123,7 @@ const Dialect& Dialect::postgresql() {
         p.qtDriver = QStringLiteral("QPSQL");
         // The sample's stand-in for SET ROLE, which checks the password.
         p.enableRole = QStringLiteral("select kaldo.set_role('KALDO_USER', :senha)");
+        p.materializedWith = true;
         p.parameterMarker = &postgresMarker;
         p.asText = &postgresAsText;
         p.logOn = &postgresLogOn;

@@ -62,6 +62,7 @@ const Dialect& Dialect::sqlite() {
             QStringLiteral("delete from kaldo.kaldo_session where substr(name, 1, 5) = '*BDE*'");
         // The sample's stand-in for SET ROLE, which checks the password.
         s.enableRole = QStringLiteral("select \"KALDO.SET_ROLE\"('KALDO_USER', :senha)");
+        s.materializedWith = true;
         s.parameterMarker = &sqliteMarker;
         s.division = &sqliteDivision;
         s.logOn = &sqliteLogOn;

@@ -171,6 +171,15 @@ private slots:
         addRow("ORACLE", "company without arguments", empresa, empresa);
         addRow("ORACLE", "built-in", agora, agora);
         addRow("ORACLE", "delete without from", "delete t where a = 1", "delete t where a = 1");
+
+        // A WITH table asked to be computed once; the hint in a literal is text.
+        const QString kept = "WITH T AS (SELECT 1 A FROM DUAL), K AS ( select  /*+ materialize */ A FROM T) "
+                             "SELECT A, 'AS (SELECT /*+ MATERIALIZE */' FROM K";
+        const QString materialized = "WITH T AS (SELECT 1 A FROM DUAL), K AS MATERIALIZED (SELECT A FROM T) "
+                                     "SELECT A, 'AS (SELECT /*+ MATERIALIZE */' FROM K";
+        addRow("SQLITE", "materialized table", kept, materialized);
+        addRow("POSTGRESQL", "materialized table", kept, materialized);
+        addRow("ORACLE", "materialized table", kept, kept);
     }
 
     void spellings() {

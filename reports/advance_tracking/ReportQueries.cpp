@@ -335,11 +335,14 @@ QString advanceItselfRows(Kind kind) {
                                                   : converted(QStringLiteral("TP.VALOR"), tp);
     // The keep test's value when the title has no advance-record total.
     const QString fallback = kind == Kind::Relatorio ? QStringLiteral("TP.VALOR") : value;
-    return QStringLiteral("SELECT TP.CODIGO_FORNECEDOR, F.RAZAO_SOCIAL, TP.CODIGO_EMPRESA, E.RAZAO_SOCIAL "
-                          "RAZAO_EMPRESA,\n"
-                          "       TP.SEQUENCIAL_TITULO_PAGAR CHAVE, TP.NUMERO_TITULO, TP.DATA_BAIXA DATA,"
-                          " TP.DATA_EMISSAO,\n"
-                          "       ") +
+    // Computed once into ADIANTAMENTO_PROPRIO, whatever the server would rather inline.
+    return QStringLiteral(
+               "SELECT /*+ MATERIALIZE */ TP.CODIGO_FORNECEDOR, F.RAZAO_SOCIAL, TP.CODIGO_EMPRESA, "
+               "E.RAZAO_SOCIAL "
+               "RAZAO_EMPRESA,\n"
+               "       TP.SEQUENCIAL_TITULO_PAGAR CHAVE, TP.NUMERO_TITULO, TP.DATA_BAIXA DATA,"
+               " TP.DATA_EMISSAO,\n"
+               "       ") +
            value + QStringLiteral(" VALOR_ADIANTAMENTO,\n       ") +
            (kind == Kind::Sintetico ? QStringLiteral("TP.VALOR") : value) +
            QStringLiteral(" VALOR_DOC,\n       ") +
@@ -394,9 +397,8 @@ QString advanceItself() {
 
 // What the branches share, made once per statement: the title's tests and the rows of branch 6.
 QString sharedTables(Kind kind) {
-    return QStringLiteral("WITH ") + titleTable(kind) +
-           QStringLiteral(",\nADIANTAMENTO_PROPRIO AS MATERIALIZED (\n") + advanceItselfRows(kind) +
-           QStringLiteral(")\n");
+    return QStringLiteral("WITH ") + titleTable(kind) + QStringLiteral(",\nADIANTAMENTO_PROPRIO AS (\n") +
+           advanceItselfRows(kind) + QStringLiteral(")\n");
 }
 
 // The six branches, duplicates kept; the union matches their columns by position.
