@@ -92,6 +92,31 @@ int main(int argc, char* argv[]) {
                     else
                         target.setFloat(source->value().toDouble());
                 }
+            if (qapp.arguments().contains(QStringLiteral("--rows"))) {
+                // The rows themselves, to compare what two texts give; a text with :CHAVE runs
+                // once for every title of the main query, as the documents query does.
+                const auto printRows = [&piece] {
+                    piece.open();
+                    for (piece.first(); !piece.eof(); piece.next()) {
+                        QStringList cells;
+                        for (int i = 0; i < piece.fieldCount(); ++i)
+                            cells << piece.field(i).asString();
+                        std::printf("%s\n", qPrintable(cells.join(u'|')));
+                    }
+                    piece.close();
+                };
+                db::Param* key = piece.findParam(QStringLiteral("CHAVE"));
+                if (!key) {
+                    printRows();
+                    return 0;
+                }
+                main.open();
+                for (main.first(); !main.eof(); main.next()) {
+                    key->setFloat(main.field(QStringLiteral("CHAVE")).asFloat());
+                    printRows();
+                }
+                return 0;
+            }
             for (int run = 0; run < 2; ++run) {
                 QElapsedTimer t;
                 t.start();
@@ -101,8 +126,21 @@ int main(int argc, char* argv[]) {
             }
             return 0;
         }
-        if (qapp.arguments().contains(QStringLiteral("--text"))) {
-            std::printf("%s\n", qPrintable(main.text()));
+        if (const qsizetype at = qapp.arguments().indexOf(QStringLiteral("--text")); at > 0) {
+            // The main query's text, or the synthetic or documents query's.
+            const QString which = qapp.arguments().value(at + 1);
+            db::Query* q = &main;
+            if (which == u"synthetic") {
+                ReportParameters synthetic = p;
+                synthetic.form = ReportForm::Synthetic;
+                q = &queries.bind(synthetic);
+                q->open(); // its text is final once the ordering is applied
+                q->close();
+            } else if (which == u"documents") {
+                main.open();
+                q = &queries.bindDocuments(main.field(QStringLiteral("CHAVE")).asFloat());
+            }
+            std::printf("%s\n", qPrintable(q->text()));
             return 0;
         }
         if (planOnly) {

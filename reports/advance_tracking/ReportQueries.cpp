@@ -64,12 +64,30 @@ QString commitmentFilter(CommitmentForm form) {
         "                  AND (:EMPENHO = 0 OR EM.CODIGO_EMPENHO = :EMPENHO))");
 }
 
-// The advance title with its supplier, company and the configuration's one row.
-const char* const kTitleSources =
-    "  FROM KALDO_FIN.TITULO_PAGAR TP\n"
-    "  JOIN KALDO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = TP.CODIGO_FORNECEDOR\n"
-    "  JOIN KALDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = TP.CODIGO_EMPRESA\n"
-    " CROSS JOIN KALDO.CONFIG_KALDO C\n";
+// The supplier's and company's names of a movement row. The title queries read them once a
+// title, after grouping its movements (about six rows a title, 105 000 on a large sample, each
+// carrying both names through the grouping); their movement rows leave them empty.
+QString supplierName(Kind kind) {
+    return kind == Kind::SubRelatorio ? QStringLiteral("F.RAZAO_SOCIAL")
+                                      : QStringLiteral("CAST(NULL AS VARCHAR(60)) RAZAO_SOCIAL");
+}
+
+QString companyName(Kind kind) {
+    return kind == Kind::SubRelatorio ? QStringLiteral("E.RAZAO_SOCIAL RAZAO_EMPRESA")
+                                      : QStringLiteral("CAST(NULL AS VARCHAR(60)) RAZAO_EMPRESA");
+}
+
+// The advance title with the configuration's one row, and the supplier and company where the
+// movement rows carry their names.
+QString titleSources(Kind kind) {
+    return QStringLiteral("  FROM KALDO_FIN.TITULO_PAGAR TP\n") +
+           (kind == Kind::SubRelatorio
+                ? QStringLiteral(
+                      "  JOIN KALDO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = TP.CODIGO_FORNECEDOR\n"
+                      "  JOIN KALDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = TP.CODIGO_EMPRESA\n")
+                : QString()) +
+           QStringLiteral(" CROSS JOIN KALDO.CONFIG_KALDO C\n");
+}
 
 // The filters of the advance title that do not depend on the branch. The travel-advance test
 // of branch 1 is its own (it looks at the row's advance record only).
@@ -143,17 +161,19 @@ struct Movement {
     QString valorDoc;
 };
 
-QString movementSelect(const Movement& m) {
+QString movementSelect(const Movement& m, Kind kind) {
     return fill(
-        QStringLiteral("SELECT {TIPO} TIPO, TP.CODIGO_FORNECEDOR, F.RAZAO_SOCIAL, TP.CODIGO_EMPRESA,\n"
+        QStringLiteral("SELECT {TIPO} TIPO, TP.CODIGO_FORNECEDOR, {FORNECEDOR}, TP.CODIGO_EMPRESA,\n"
                        "       TP.SEQUENCIAL_TITULO_PAGAR CHAVE, TP.NUMERO_TITULO, TP.DATA_BAIXA DATA,\n"
                        "       {VA} VALOR_ADIANTAMENTO,\n"
                        "       {COMP} COMPENSADO,\n"
                        "       {RES} RESARCIDO,\n"
                        "       {DOC} DOC, {DATA_DOC} DATA_DOC,\n"
                        "       {VALOR_DOC} VALOR_DOC,\n"
-                       "       E.RAZAO_SOCIAL RAZAO_EMPRESA\n"),
+                       "       {EMPRESA}\n"),
         {{"TIPO", m.tipo},
+         {"FORNECEDOR", supplierName(kind)},
+         {"EMPRESA", companyName(kind)},
          {"VA", m.valorAdiantamento},
          {"COMP", m.compensado},
          {"RES", m.resarcido},
@@ -194,7 +214,7 @@ QString reimbursedTitles(Kind kind) {
     m.dataDoc = QStringLiteral("TR.DATA_EMISSAO");
     m.valorDoc = kind == Kind::Sintetico ? QStringLiteral("TR.VALOR")
                                          : converted(QStringLiteral("TR.VALOR"), QStringLiteral("TR"));
-    return QStringLiteral("/* TITULOS RESARCIDOS */\n") + movementSelect(m) + QLatin1String(kTitleSources) +
+    return QStringLiteral("/* TITULOS RESARCIDOS */\n") + movementSelect(m, kind) + titleSources(kind) +
            QStringLiteral("  JOIN KALDO_FIN.ADIANTAMENTO_FORNECEDOR AF"
                           " ON AF.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR\n"
                           "  JOIN KALDO_FIN.ADIANTAMENTO_RESARCIMENTO AR"
@@ -218,7 +238,7 @@ QString compensatedByInstalments(Kind kind) {
     m.dataDoc = QStringLiteral("NE.DATA_ENTRADA");
     m.valorDoc = kind == Kind::Sintetico ? QStringLiteral("NE.VALOR_TOTAL")
                                          : converted(QStringLiteral("NE.VALOR_TOTAL"), tp);
-    return QStringLiteral("/* COMPENSADOS */\n") + movementSelect(m) + QLatin1String(kTitleSources) +
+    return QStringLiteral("/* COMPENSADOS */\n") + movementSelect(m, kind) + titleSources(kind) +
            QStringLiteral("  JOIN KALDO_MAT.VENCIMENTOS_NOTA VN"
                           " ON VN.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR\n"
                           "  JOIN KALDO_MAT.NOTA_ENTRADA NE ON NE.SEQUENCIAL_NOTA_ENTRADA = "
@@ -231,8 +251,10 @@ QString compensatedByInstalments(Kind kind) {
 // transaction date, kept while the control total stays within the advance.
 QString compensatedWithAdvance(Kind kind) {
     const QString rows =
+        QStringLiteral("SELECT TP.CODIGO_FORNECEDOR, ") + supplierName(kind) +
+        QStringLiteral(", TP.CODIGO_EMPRESA, ") + companyName(kind) +
         QStringLiteral(
-            "SELECT TP.CODIGO_FORNECEDOR, F.RAZAO_SOCIAL, TP.CODIGO_EMPRESA, E.RAZAO_SOCIAL RAZAO_EMPRESA,\n"
+            ",\n"
             "       TP.SEQUENCIAL_TITULO_PAGAR CHAVE, TP.NUMERO_TITULO, TP.DATA_BAIXA DATA,\n"
             "       TPA.NUMERO_TITULO NUMERO_PAGO, TPA.DATA_BAIXA DATA_PAGO, TPA.VALOR VALOR_PAGO_TITULO,\n"
             "       TT.DATA DATA_DOC, AF.ID_ADIANTAMENTO_FORNECEDOR,\n"
@@ -247,7 +269,7 @@ QString compensatedWithAdvance(Kind kind) {
             "       PA.VALOR_PAGO,\n"
             "       COALESCE(PA.VALOR_PAGO, 0) + KALDO_FIN.PKG_ADIANTAMENTO_FORNECEDOR.VALOR_RESSARCIMENTO("
             "AF.ID_ADIANTAMENTO_FORNECEDOR, :DATA_BASE) CONTROLE\n") +
-        QLatin1String(kTitleSources) +
+        titleSources(kind) +
         QStringLiteral(
             "  JOIN KALDO_FIN.PAGAMENTO_TIT_COM_ADIANTAMENTO PA"
             " ON PA.SEQUENCIAL_TITULO_ADIANTAMENTO = TP.SEQUENCIAL_TITULO_PAGAR\n"
@@ -294,8 +316,8 @@ QString compensatedByOccurrence(Kind kind) {
     m.doc = QStringLiteral("'OCR-' || COALESCE(SUBSTR(HO.OBSERVACAO, 1, 30), '')");
     m.dataDoc = QStringLiteral("TO_DATE(REPLACE(HO.COMPLEMENTO, '.', ''), 'DD/MM/YYYY')");
     m.valorDoc = QStringLiteral("NULL");
-    return QStringLiteral("/* COMPENSADO COM OCORRENCIA */\n") + movementSelect(m) +
-           QLatin1String(kTitleSources) +
+    return QStringLiteral("/* COMPENSADO COM OCORRENCIA */\n") + movementSelect(m, kind) +
+           titleSources(kind) +
            QStringLiteral("  JOIN KALDO_FIN.HISTORICO_OCORRENCIA HO"
                           " ON HO.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR\n"
                           "  JOIN KALDO_FIN.PARAMETROS P ON P.CODIGO_EMPRESA = TP.CODIGO_EMPRESA"
@@ -317,8 +339,7 @@ QString compensatedWithOneInvoice(Kind kind) {
         kind == Kind::SubRelatorio ? QStringLiteral("NE.DATA_ENTRADA") : QStringLiteral("NE.DATA_EMISSAO");
     m.valorDoc = kind == Kind::Sintetico ? QStringLiteral("NE.VALOR_TOTAL")
                                          : converted(QStringLiteral("NE.VALOR_TOTAL"), tp);
-    return QStringLiteral("/* COMPENSADOS COM UMA NOTA */\n") + movementSelect(m) +
-           QLatin1String(kTitleSources) +
+    return QStringLiteral("/* COMPENSADOS COM UMA NOTA */\n") + movementSelect(m, kind) + titleSources(kind) +
            QStringLiteral("  JOIN KALDO_MAT.NOTA_ENTRADA NE ON NE.SEQUENCIAL_NOTA_ENTRADA = "
                           "TP.SEQUENCIAL_NOTA_ENTRADA\n") +
            commonFilters(kind, kind == Kind::SubRelatorio ? CommitmentForm::B : CommitmentForm::A,
@@ -336,13 +357,12 @@ QString advanceItselfRows(Kind kind) {
     // The keep test's value when the title has no advance-record total.
     const QString fallback = kind == Kind::Relatorio ? QStringLiteral("TP.VALOR") : value;
     // Computed once into ADIANTAMENTO_PROPRIO, whatever the server would rather inline.
-    return QStringLiteral(
-               "SELECT /*+ MATERIALIZE */ TP.CODIGO_FORNECEDOR, F.RAZAO_SOCIAL, TP.CODIGO_EMPRESA, "
-               "E.RAZAO_SOCIAL "
-               "RAZAO_EMPRESA,\n"
-               "       TP.SEQUENCIAL_TITULO_PAGAR CHAVE, TP.NUMERO_TITULO, TP.DATA_BAIXA DATA,"
-               " TP.DATA_EMISSAO,\n"
-               "       ") +
+    return QStringLiteral("SELECT /*+ MATERIALIZE */ TP.CODIGO_FORNECEDOR, ") + supplierName(kind) +
+           QStringLiteral(", TP.CODIGO_EMPRESA, ") + companyName(kind) +
+           QStringLiteral(",\n"
+                          "       TP.SEQUENCIAL_TITULO_PAGAR CHAVE, TP.NUMERO_TITULO, TP.DATA_BAIXA DATA,"
+                          " TP.DATA_EMISSAO,\n"
+                          "       ") +
            value + QStringLiteral(" VALOR_ADIANTAMENTO,\n       ") +
            (kind == Kind::Sintetico ? QStringLiteral("TP.VALOR") : value) +
            QStringLiteral(" VALOR_DOC,\n       ") +
@@ -374,7 +394,7 @@ QString advanceItselfRows(Kind kind) {
                " ON R4.ID_ADIANTAMENTO_FORNECEDOR = A4.ID_ADIANTAMENTO_FORNECEDOR\n"
                "                          WHERE A4.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR)"
                " THEN 1 ELSE 0 END RESARCIDO_LINK\n") +
-           QLatin1String(kTitleSources) +
+           titleSources(kind) +
            commonFilters(kind, kind == Kind::SubRelatorio ? CommitmentForm::B : CommitmentForm::A,
                          kind != Kind::SubRelatorio, true);
 }
@@ -425,13 +445,15 @@ QString statusFilter(const QString& r, const QString& compensated, const QString
 }
 
 // One row per advance title and advance value, with what compensated and reimbursed it up to
-// the base date, kept by the status filter.
+// the base date, kept by the status filter; the supplier's and company's names joined once
+// grouped.
 QString titleRows(Kind kind) {
     return QStringLiteral(
-               "SELECT G.* FROM (\n"
-               "SELECT M.CODIGO_FORNECEDOR, M.RAZAO_SOCIAL, M.CODIGO_EMPRESA, M.RAZAO_EMPRESA, M.CHAVE,"
-               " M.NUMERO_TITULO, M.DATA,\n"
-               "       M.VALOR_ADIANTAMENTO,\n"
+               "SELECT G.CODIGO_FORNECEDOR, F.RAZAO_SOCIAL, G.CODIGO_EMPRESA, E.RAZAO_SOCIAL RAZAO_EMPRESA,"
+               " G.CHAVE, G.NUMERO_TITULO, G.DATA,\n"
+               "       G.VALOR_ADIANTAMENTO, G.T_COMPENSADO, G.T_RESARCIDO FROM (\n"
+               "SELECT M.CODIGO_FORNECEDOR, M.CODIGO_EMPRESA, M.CHAVE, M.NUMERO_TITULO, M.DATA,"
+               " M.VALOR_ADIANTAMENTO,\n"
                "       SUM(CASE WHEN M.DATA_DOC <= :DATA_BASE THEN COALESCE(M.COMPENSADO, 0) ELSE 0 END)"
                " T_COMPENSADO,\n"
                "       SUM(CASE WHEN M.DATA_DOC <= :DATA_BASE THEN COALESCE(M.RESARCIDO, 0) ELSE 0 END)"
@@ -439,10 +461,11 @@ QString titleRows(Kind kind) {
                "  FROM (\n") +
            movements(kind) +
            QStringLiteral("       ) M\n"
-                          " GROUP BY M.CODIGO_FORNECEDOR, M.RAZAO_SOCIAL, M.CODIGO_EMPRESA, M.RAZAO_EMPRESA,"
-                          " M.CHAVE, M.NUMERO_TITULO, M.DATA,\n"
-                          "          M.VALOR_ADIANTAMENTO\n"
+                          " GROUP BY M.CODIGO_FORNECEDOR, M.CODIGO_EMPRESA, M.CHAVE, M.NUMERO_TITULO, M.DATA,"
+                          " M.VALOR_ADIANTAMENTO\n"
                           ") G\n"
+                          "  JOIN KALDO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = G.CODIGO_FORNECEDOR\n"
+                          "  JOIN KALDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = G.CODIGO_EMPRESA\n"
                           " WHERE ") +
            statusFilter(QStringLiteral("G"), QStringLiteral("T_COMPENSADO"), QStringLiteral("T_RESARCIDO"));
 }
