@@ -88,8 +88,9 @@ int main(int argc, char* argv[]) {
             setUpKb = peakKb() - before;
         }
 
-        // The queries alone, as the layout runs them; before and after the layout, so that
-        // both see the database's caches alike, the faster run counting.
+        // The queries alone, as the layout runs them, and the layout, in alternate rounds so that
+        // both meet the same caches and the same machine (its speed drifts from minute to
+        // minute); the fastest of each counts. The peak memory is the first layout run's.
         AdvanceReportQueries queries;
         int rows = 0, documents = 0;
         double mainSeconds = 1e9, querySeconds = 1e9;
@@ -109,21 +110,23 @@ int main(int argc, char* argv[]) {
             querySeconds = std::min(querySeconds, secondsOf(q));
             main.close();
         };
-        queriesAlone();
         QElapsedTimer t;
 
         // Imprime to a PDF file (and the unattended run): binding to the file written, no
-        // preview; the peak memory it adds is the layout's.
+        // preview.
         AdvanceReportLayouts layouts(queries);
-        double totalSeconds = 0, paintSeconds = -1;
+        double totalSeconds = 1e9, paintSeconds = -1;
         int pages = 0;
         long grown = 0;
-        {
+        for (int round = 0; round < 3; ++round) {
+            queriesAlone();
             const long before = peakKb();
             t.restart();
             report::Generator generator(layouts.prepare(p));
             report::writePdf(generator, dir.filePath(QStringLiteral("report.pdf")));
-            totalSeconds = secondsOf(t);
+            totalSeconds = std::min(totalSeconds, secondsOf(t));
+            if (round > 0)
+                continue;
             pages = generator.pageCount();
             grown = peakKb() - before;
             // The PDF painting alone, from the pages the run cached (the analytic layout caches).
@@ -133,8 +136,8 @@ int main(int argc, char* argv[]) {
                 paintSeconds = secondsOf(t);
             }
         }
-        // Visualiza: binding to the first page painted as the preview paints it (96 dpi). The
-        // fastest of three, as the main query's time it is compared with is the faster of two.
+        // Visualiza: binding to the first page painted as the preview paints it (96 dpi), the
+        // fastest of three.
         double firstSeconds = 1e9;
         bool firstShown = true;
         for (int run = 0; run < 3; ++run) {
@@ -143,7 +146,6 @@ int main(int argc, char* argv[]) {
             firstShown = firstShown && !report::Renderer(preview).pageImage(1, 96 / 25.4).isNull();
             firstSeconds = std::min(firstSeconds, secondsOf(t));
         }
-        queriesAlone();
 
         std::printf("backend %s, %s form\n", qPrintable(session.driverName()),
                     synthetic ? "synthetic" : "analytic");
