@@ -64,6 +64,25 @@ void printPlan(db::Query& documents) {
         std::printf("%s\n", qPrintable(cells.join(QStringLiteral(" | "))));
     }
 }
+
+// The query an option names, with its final text: "synthetic", "documents" (of the main
+// query's first title) or else the main query.
+db::Query& namedQuery(AdvanceReportQueries& queries, db::Query& main, const ReportParameters& p,
+                      const QString& which) {
+    if (which == u"synthetic") {
+        ReportParameters synthetic = p;
+        synthetic.form = ReportForm::Synthetic;
+        db::Query& q = queries.bind(synthetic);
+        q.open(); // the ordering is applied as it opens
+        q.close();
+        return q;
+    }
+    if (which == u"documents") {
+        main.open();
+        return queries.bindDocuments(main.field(QStringLiteral("CHAVE")).asFloat());
+    }
+    return main;
+}
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -127,39 +146,16 @@ int main(int argc, char* argv[]) {
             return 0;
         }
         if (const qsizetype at = qapp.arguments().indexOf(QStringLiteral("--text")); at > 0) {
-            // The main query's text, or the synthetic or documents query's.
-            const QString which = qapp.arguments().value(at + 1);
-            db::Query* q = &main;
-            if (which == u"synthetic") {
-                ReportParameters synthetic = p;
-                synthetic.form = ReportForm::Synthetic;
-                q = &queries.bind(synthetic);
-                q->open(); // its text is final once the ordering is applied
-                q->close();
-            } else if (which == u"documents") {
-                main.open();
-                q = &queries.bindDocuments(main.field(QStringLiteral("CHAVE")).asFloat());
-            }
-            std::printf("%s\n", qPrintable(q->text()));
+            std::printf("%s\n",
+                        qPrintable(namedQuery(queries, main, p, qapp.arguments().value(at + 1)).text()));
             return 0;
         }
         if (planOnly) {
             const QString which =
                 qapp.arguments().value(qapp.arguments().indexOf(QStringLiteral("--plan")) + 1);
-            if (which == u"main") {
-                printPlan(main);
-            } else if (which == u"synthetic") {
-                ReportParameters synthetic = p;
-                synthetic.form = ReportForm::Synthetic;
-                db::Query& q = queries.bind(synthetic);
-                q.open(); // its text is valid once the ordering is applied
-                q.close();
-                printPlan(q);
-            } else {
-                main.open();
-                queries.bindDocuments(main.field(QStringLiteral("CHAVE")).asFloat());
-                printPlan(queries.Q_SubRelatorio);
-            }
+            printPlan(
+                namedQuery(queries, main, p,
+                           which == u"main" || which == u"synthetic" ? which : QStringLiteral("documents")));
             return 0;
         }
         // The first run reads the files into the server's cache; a server in use has them there.

@@ -2,17 +2,17 @@
 # The demo sample on SQLite and on PostgreSQL gives the same report, byte for byte: the main
 # query's rows, every title's documents and the synthetic form.
 set -eu
+. "$(dirname "$0")/scratch_pg.sh"
 host=$1
 : "${FIN081_PG_ADMIN:?needs the cluster's superuser conninfo}"
 work=$(mktemp -d)
 db=fin081_be_$$
 cleanup() {
-  psql "$FIN081_PG_ADMIN" -qc "drop database if exists $db with (force)" >/dev/null 2>&1 || true
-  psql "$FIN081_PG_ADMIN" -qc "drop role if exists kaldo_app_$db" >/dev/null 2>&1 || true
+  scratch_pg_drop "$db"
   rm -rf "$work"
 }
 trap cleanup EXIT
-psql "$FIN081_PG_ADMIN" -qc "create database $db" >/dev/null
+scratch_pg_create "$db"
 FIN081_SETTINGS="$work/sqlite.ini" "$host" sample --scale demo --db "sqlite:$work/sqlite" >/dev/null
 FIN081_SETTINGS="$work/pg.ini" "$host" sample --scale demo --db "$FIN081_PG_ADMIN dbname=$db" >/dev/null
 for backend in sqlite pg; do

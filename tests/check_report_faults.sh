@@ -7,6 +7,7 @@
 # The timing is made: a lock another connection holds makes the main query wait (the
 # statements before it read no titles), and a watcher terminates the session it sees waiting.
 set -eu
+. "$(dirname "$0")/scratch_pg.sh"
 host=$1
 backend=$2
 work=$(mktemp -d)
@@ -16,8 +17,7 @@ locker=
 cleanup() {
   [ -n "$locker" ] && kill "$locker" 2>/dev/null || true
   if [ "$backend" = postgresql ]; then
-    psql "$FIN081_PG_ADMIN" -qc "drop database if exists $db with (force)" >/dev/null 2>&1 || true
-    psql "$FIN081_PG_ADMIN" -qc "drop role if exists kaldo_app_$db" >/dev/null 2>&1 || true
+    scratch_pg_drop "$db"
   fi
   rm -rf "$work"
 }
@@ -28,7 +28,7 @@ if [ "$backend" = sqlite ]; then
   "$host" sample --scale tiny --db "sqlite:$work/db" >/dev/null
 else
   : "${FIN081_PG_ADMIN:?needs the cluster's superuser conninfo}"
-  psql "$FIN081_PG_ADMIN" -qc "create database $db" >/dev/null
+  scratch_pg_create "$db"
   "$host" sample --scale tiny --db "$FIN081_PG_ADMIN dbname=$db" >/dev/null
 fi
 

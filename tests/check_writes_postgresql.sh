@@ -3,19 +3,19 @@
 # plug-in and an unattended run of each form with every output leave every table of the host's schemas as
 # it was, over TCP as a login of its own.
 set -eu
+. "$(dirname "$0")/scratch_pg.sh"
 host=$1
 : "${FIN081_PG_ADMIN:?needs the cluster's superuser conninfo}" "${FIN081_PG_PORT:?needs the port}"
 work=$(mktemp -d)
 db=fin081_wr_$$
 cleanup() {
-  psql "$FIN081_PG_ADMIN" -qc "drop database if exists $db with (force)" >/dev/null 2>&1 || true
-  psql "$FIN081_PG_ADMIN" -qc "drop role if exists kaldo_app_$db" >/dev/null 2>&1 || true
+  scratch_pg_drop "$db"
   rm -rf "$work"
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 export FIN081_SETTINGS="$work/settings.ini"
-psql "$FIN081_PG_ADMIN" -qc "create database $db" >/dev/null
+scratch_pg_create "$db"
 "$host" sample --scale tiny --db "$FIN081_PG_ADMIN dbname=$db" >/dev/null 2>&1
 
 # One line per table: its name, its row count and a digest of its rows in a fixed order.

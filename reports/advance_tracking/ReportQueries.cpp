@@ -89,22 +89,6 @@ QString titleSources(Kind kind) {
            QStringLiteral(" CROSS JOIN KALDO.CONFIG_KALDO C\n");
 }
 
-// The filters of the advance title that do not depend on the branch. The travel-advance test
-// of branch 1 is its own (it looks at the row's advance record only).
-QString titleFilters() {
-    return QStringLiteral(
-        " WHERE TP.ORIGEM = 'A'\n"
-        "   AND TP.SITUACAO_APROVACAO <> 'R'\n"
-        "   AND (:CODIGO_EMPRESA = 0 OR TP.CODIGO_EMPRESA = :CODIGO_EMPRESA)\n"
-        "   AND TP.CODIGO_EMPRESA IN (SELECT EP.CODIGO_EMPRESA FROM KALDO.EMPRESAS_PERMITIDAS EP)\n"
-        "   AND ((:FILTRA_REDE = 0 AND (:CODIGO_FORNECEDOR = 0 OR TP.CODIGO_FORNECEDOR = "
-        ":CODIGO_FORNECEDOR))\n"
-        "     OR (:FILTRA_REDE = 1 AND EXISTS (SELECT 1 FROM KALDO_MAT.FORNECEDOR S\n"
-        "          WHERE S.CODIGO_FORNECEDOR = CASE WHEN :CODIGO_FORNECEDOR = 0 THEN TP.CODIGO_FORNECEDOR"
-        " ELSE :CODIGO_FORNECEDOR END\n"
-        "            AND (F.CGC = S.CGC OR F.CGC_MATRIZ = S.CGC_MATRIZ))))\n");
-}
-
 const char* const kPeriod = "   AND TP.DATA_BAIXA BETWEEN :DATA_INICIAL AND :DATA_FINAL\n";
 const char* const kOneTitle = "   AND TP.SEQUENCIAL_TITULO_PAGAR = CAST(:CHAVE AS INTEGER)\n";
 
@@ -114,10 +98,11 @@ const char* const kTravelAdvance =
     " ON V.ID_ADIANTAMENTO_FORNECEDOR = AV.ID_ADIANTAMENTO_FORNECEDOR\n"
     "                    WHERE AV.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR)";
 
-// The tests of the advance title that every branch makes, made once per title: whether a cost
-// line of the title passes each commitment filter form and whether any of its advance records
-// is a travel advance. The documents query reads the one title asked for; the others, the
-// titles of the period.
+// The tests of the advance title that every branch makes, made once per title: company,
+// permitted companies and network in the WHERE, and as flags whether a cost line of the title
+// passes each commitment filter form and whether any of its advance records is a travel
+// advance (branch 1 tests the travel advance of its own record instead). The documents query reads the one
+// title asked for; the others, the titles of the period.
 QString titleTable(Kind kind) {
     return QStringLiteral("TITULO AS (\n"
                           "SELECT TP.SEQUENCIAL_TITULO_PAGAR,\n"
@@ -129,10 +114,21 @@ QString titleTable(Kind kind) {
            QStringLiteral(" THEN 1 ELSE 0 END EMPENHO_B,\n"
                           "       CASE WHEN ") +
            QLatin1String(kTravelAdvance) +
-           QStringLiteral(" THEN 1 ELSE 0 END VIAGEM\n"
-                          "  FROM KALDO_FIN.TITULO_PAGAR TP\n"
-                          "  JOIN KALDO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = TP.CODIGO_FORNECEDOR\n") +
-           titleFilters() + (kind == Kind::SubRelatorio ? QLatin1String(kOneTitle) : QLatin1String(kPeriod)) +
+           QStringLiteral(
+               " THEN 1 ELSE 0 END VIAGEM\n"
+               "  FROM KALDO_FIN.TITULO_PAGAR TP\n"
+               "  JOIN KALDO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = TP.CODIGO_FORNECEDOR\n"
+               " WHERE TP.ORIGEM = 'A'\n"
+               "   AND TP.SITUACAO_APROVACAO <> 'R'\n"
+               "   AND (:CODIGO_EMPRESA = 0 OR TP.CODIGO_EMPRESA = :CODIGO_EMPRESA)\n"
+               "   AND TP.CODIGO_EMPRESA IN (SELECT EP.CODIGO_EMPRESA FROM KALDO.EMPRESAS_PERMITIDAS EP)\n"
+               "   AND ((:FILTRA_REDE = 0 AND (:CODIGO_FORNECEDOR = 0 OR TP.CODIGO_FORNECEDOR = "
+               ":CODIGO_FORNECEDOR))\n"
+               "     OR (:FILTRA_REDE = 1 AND EXISTS (SELECT 1 FROM KALDO_MAT.FORNECEDOR S\n"
+               "          WHERE S.CODIGO_FORNECEDOR = CASE WHEN :CODIGO_FORNECEDOR = 0"
+               " THEN TP.CODIGO_FORNECEDOR ELSE :CODIGO_FORNECEDOR END\n"
+               "            AND (F.CGC = S.CGC OR F.CGC_MATRIZ = S.CGC_MATRIZ))))\n") +
+           (kind == Kind::SubRelatorio ? QLatin1String(kOneTitle) : QLatin1String(kPeriod)) +
            QStringLiteral(")\n");
 }
 
