@@ -37,6 +37,22 @@ int readAll(db::Query& q) {
     return rows;
 }
 
+// Times in order, read at a fraction of the way from the fastest to the slowest.
+class Percentiles {
+public:
+    explicit Percentiles(std::vector<double> values)
+        : sorted_(std::move(values)) {
+        std::sort(sorted_.begin(), sorted_.end());
+    }
+    double at(double fraction) const {
+        return sorted_.empty() ? 0.0 : sorted_[static_cast<std::size_t>(fraction * (sorted_.size() - 1))];
+    }
+    std::size_t count() const { return sorted_.size(); }
+
+private:
+    std::vector<double> sorted_;
+};
+
 // The plan for the values bound now. PostgreSQL prepares no EXPLAIN, so there the values stand
 // in the text as literals (this tool's own, known values).
 void printPlan(db::Query& documents) {
@@ -136,6 +152,23 @@ int main(int argc, char* argv[]) {
                 }
                 return 0;
             }
+            if (db::Param* key = piece.findParam(QStringLiteral("CHAVE"))) {
+                // Once for every title of the main query, timed as the documents query is.
+                std::vector<double> perTitle;
+                main.open();
+                for (main.first(); !main.eof(); main.next()) {
+                    QElapsedTimer t;
+                    t.start();
+                    key->setFloat(main.field(QStringLiteral("CHAVE")).asFloat());
+                    readAll(piece);
+                    piece.close();
+                    perTitle.push_back(secondsOf(t) * 1000);
+                }
+                const Percentiles ms(std::move(perTitle));
+                std::printf("median %.3f ms  p99 %.3f ms  (%zu titles)\n", ms.at(0.5), ms.at(0.99),
+                            ms.count());
+                return 0;
+            }
             for (int run = 0; run < 2; ++run) {
                 QElapsedTimer t;
                 t.start();
@@ -181,10 +214,7 @@ int main(int argc, char* argv[]) {
             perTitle.push_back(secondsOf(t) * 1000);
         }
         const double allSeconds = secondsOf(all);
-        std::sort(perTitle.begin(), perTitle.end());
-        const auto at = [&](double q) {
-            return perTitle.empty() ? 0.0 : perTitle[static_cast<std::size_t>(q * (perTitle.size() - 1))];
-        };
+        const Percentiles ms(std::move(perTitle));
 
         p.form = ReportForm::Synthetic;
         db::Query& synthetic = queries.bind(p);
@@ -198,7 +228,7 @@ int main(int argc, char* argv[]) {
         std::printf("Q_RelatorioSintetico  %6d rows  %8.3f s\n", suppliers, syntheticSeconds);
         std::printf(
             "Q_SubRelatorio        %6d rows  median %.3f ms  p99 %.3f ms  max %.3f ms  (%d titles, %.2f s)\n",
-            documents, at(0.5), at(0.99), at(1.0), titles, allSeconds);
+            documents, ms.at(0.5), ms.at(0.99), ms.at(1.0), titles, allSeconds);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", qPrintable(errorText(e)));
         return 1;

@@ -22,11 +22,12 @@ QString fill(QString text, std::initializer_list<std::pair<const char*, QString>
     return text;
 }
 
-// An amount of title T in the national currency. As the host's DECODE: two NULL index codes
+// An amount of title T in the national currency (of the configuration's row, which TITULO
+// carries as the advance title's MOEDA_NACIONAL). As the host's DECODE: two NULL index codes
 // are equal, and a NULL closing rate is not 0, so it gives a NULL amount.
 QString converted(const QString& amount, const QString& t) {
-    return fill(QStringLiteral("CASE WHEN {T}.CODIGO_INDICE = C.MOEDA_NACIONAL"
-                               " OR ({T}.CODIGO_INDICE IS NULL AND C.MOEDA_NACIONAL IS NULL) THEN {X}"
+    return fill(QStringLiteral("CASE WHEN {T}.CODIGO_INDICE = TP.MOEDA_NACIONAL"
+                               " OR ({T}.CODIGO_INDICE IS NULL AND TP.MOEDA_NACIONAL IS NULL) THEN {X}"
                                " ELSE {X} * CASE WHEN {T}.VALOR_FECHAMENTO_CAMBIO = 0"
                                " THEN KALDO_FIN.VALOR_INDICE({T}.CODIGO_INDICE, {T}.DATA_EMISSAO)"
                                " ELSE {T}.VALOR_FECHAMENTO_CAMBIO END END"),
@@ -36,7 +37,7 @@ QString converted(const QString& amount, const QString& t) {
 // The advance itself in the main query: a NULL closing rate reads as 0 (the index applies)
 // and a NULL national currency as 1.
 QString convertedVariant(const QString& amount, const QString& t) {
-    return fill(QStringLiteral("CASE WHEN {T}.CODIGO_INDICE = COALESCE(C.MOEDA_NACIONAL, 1) THEN {X}"
+    return fill(QStringLiteral("CASE WHEN {T}.CODIGO_INDICE = COALESCE(TP.MOEDA_NACIONAL, 1) THEN {X}"
                                " ELSE {X} * CASE WHEN COALESCE({T}.VALOR_FECHAMENTO_CAMBIO, 0) = 0"
                                " THEN KALDO_FIN.VALOR_INDICE({T}.CODIGO_INDICE, {T}.DATA_EMISSAO)"
                                " ELSE {T}.VALOR_FECHAMENTO_CAMBIO END END"),
@@ -68,26 +69,17 @@ QString commitmentFilter(CommitmentForm form) {
 // title, after grouping its movements (about six rows a title, 105 000 on a large sample, each
 // carrying both names through the grouping); their movement rows leave them empty.
 QString supplierName(Kind kind) {
-    return kind == Kind::SubRelatorio ? QStringLiteral("F.RAZAO_SOCIAL")
+    return kind == Kind::SubRelatorio ? QStringLiteral("TP.RAZAO_SOCIAL")
                                       : QStringLiteral("CAST(NULL AS VARCHAR(60)) RAZAO_SOCIAL");
 }
 
 QString companyName(Kind kind) {
-    return kind == Kind::SubRelatorio ? QStringLiteral("E.RAZAO_SOCIAL RAZAO_EMPRESA")
+    return kind == Kind::SubRelatorio ? QStringLiteral("TP.RAZAO_EMPRESA")
                                       : QStringLiteral("CAST(NULL AS VARCHAR(60)) RAZAO_EMPRESA");
 }
 
-// The advance title with the configuration's one row, and the supplier and company where the
-// movement rows carry their names.
-QString titleSources(Kind kind) {
-    return QStringLiteral("  FROM KALDO_FIN.TITULO_PAGAR TP\n") +
-           (kind == Kind::SubRelatorio
-                ? QStringLiteral(
-                      "  JOIN KALDO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = TP.CODIGO_FORNECEDOR\n"
-                      "  JOIN KALDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = TP.CODIGO_EMPRESA\n")
-                : QString()) +
-           QStringLiteral(" CROSS JOIN KALDO.CONFIG_KALDO C\n");
-}
+// Every branch reads the advance title as its row of TITULO, under the title's own alias.
+const char* const kTitleSource = "  FROM TITULO TP\n";
 
 const char* const kPeriod = "   AND TP.DATA_BAIXA BETWEEN :DATA_INICIAL AND :DATA_FINAL\n";
 const char* const kOneTitle = "   AND TP.SEQUENCIAL_TITULO_PAGAR = CAST(:CHAVE AS INTEGER)\n";
@@ -98,14 +90,24 @@ const char* const kTravelAdvance =
     " ON V.ID_ADIANTAMENTO_FORNECEDOR = AV.ID_ADIANTAMENTO_FORNECEDOR\n"
     "                    WHERE AV.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR)";
 
-// The tests of the advance title that every branch makes, made once per title: company,
+// The advance titles the branches read, each once: the title's columns that the branches use,
+// with the configuration's national currency (and, where the movement rows carry them, the
+// supplier's and company's names); the tests every branch makes, made once per title: company,
 // permitted companies and network in the WHERE, and as flags whether a cost line of the title
-// passes each commitment filter form and whether any of its advance records is a travel
-// advance (branch 1 tests the travel advance of its own record instead). The documents query reads the one
-// title asked for; the others, the titles of the period.
+// passes each commitment filter form and whether any of its advance records is a travel advance
+// (branch 1 tests the travel advance of its own record instead). The documents query reads the
+// one title asked for; the others, the titles of the period. Each branch drives its own joins
+// from these rows, not from the payable titles again.
 QString titleTable(Kind kind) {
     return QStringLiteral("TITULO AS (\n"
-                          "SELECT TP.SEQUENCIAL_TITULO_PAGAR,\n"
+                          "SELECT TP.SEQUENCIAL_TITULO_PAGAR, TP.CODIGO_FORNECEDOR, TP.CODIGO_EMPRESA,"
+                          " TP.NUMERO_TITULO, TP.DATA_BAIXA,\n"
+                          "       TP.DATA_EMISSAO, TP.VALOR, TP.CODIGO_INDICE, TP.VALOR_FECHAMENTO_CAMBIO,"
+                          " TP.SEQUENCIAL_NOTA_ENTRADA,\n"
+                          "       C.MOEDA_NACIONAL,") +
+           (kind == Kind::SubRelatorio ? QStringLiteral(" F.RAZAO_SOCIAL, E.RAZAO_SOCIAL RAZAO_EMPRESA,")
+                                       : QString()) +
+           QStringLiteral("\n"
                           "       CASE WHEN ") +
            commitmentFilter(CommitmentForm::A) +
            QStringLiteral(" THEN 1 ELSE 0 END EMPENHO_A,\n"
@@ -114,10 +116,14 @@ QString titleTable(Kind kind) {
            QStringLiteral(" THEN 1 ELSE 0 END EMPENHO_B,\n"
                           "       CASE WHEN ") +
            QLatin1String(kTravelAdvance) +
+           QStringLiteral(" THEN 1 ELSE 0 END VIAGEM\n"
+                          "  FROM KALDO_FIN.TITULO_PAGAR TP\n"
+                          "  JOIN KALDO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = TP.CODIGO_FORNECEDOR\n") +
+           (kind == Kind::SubRelatorio
+                ? QStringLiteral("  JOIN KALDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = TP.CODIGO_EMPRESA\n")
+                : QString()) +
            QStringLiteral(
-               " THEN 1 ELSE 0 END VIAGEM\n"
-               "  FROM KALDO_FIN.TITULO_PAGAR TP\n"
-               "  JOIN KALDO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = TP.CODIGO_FORNECEDOR\n"
+               " CROSS JOIN KALDO.CONFIG_KALDO C\n"
                " WHERE TP.ORIGEM = 'A'\n"
                "   AND TP.SITUACAO_APROVACAO <> 'R'\n"
                "   AND (:CODIGO_EMPRESA = 0 OR TP.CODIGO_EMPRESA = :CODIGO_EMPRESA)\n"
@@ -132,15 +138,16 @@ QString titleTable(Kind kind) {
            QStringLiteral(")\n");
 }
 
-// Filters every branch applies to the advance title, through its row of TITULO.
+// Filters every branch applies to the advance title, through the flags of its row of TITULO.
 QString commonFilters(Kind kind, CommitmentForm form, bool periodFilter, bool anyRecordTravel) {
     QString out =
-        QStringLiteral(" WHERE TP.SEQUENCIAL_TITULO_PAGAR IN (SELECT T.SEQUENCIAL_TITULO_PAGAR"
-                       " FROM TITULO T WHERE T.%1 = 1%2)\n")
+        QStringLiteral(" WHERE TP.%1 = 1%2\n")
             .arg(form == CommitmentForm::A ? QStringLiteral("EMPENHO_A") : QStringLiteral("EMPENHO_B"),
-                 anyRecordTravel ? QStringLiteral(" AND T.VIAGEM = 0") : QString());
+                 anyRecordTravel ? QStringLiteral(" AND TP.VIAGEM = 0") : QString());
+    // The key once more: SQLite then reads the branch's tables by the title's key, where it
+    // would rather scan them and look each row up in TITULO.
     if (kind == Kind::SubRelatorio)
-        out += QLatin1String(kOneTitle); // the title is read by its key, not through TITULO
+        out += QLatin1String(kOneTitle);
     if (periodFilter)
         out += QLatin1String(kPeriod);
     return out;
@@ -182,17 +189,22 @@ QString movementSelect(const Movement& m, Kind kind) {
 const char* const kInstalmentTotal = "COALESCE((SELECT SUM(VN.VALOR_PAGO) FROM KALDO_MAT.VENCIMENTOS_NOTA VN"
                                      " WHERE VN.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR), 0)";
 
-// What compensated the advance title (named by its key column) up to the base date. Inside an
-// aggregate of a sub-select the key must be the sub-select's own column: an aggregate over the
-// outer query's columns alone would aggregate the outer query.
-QString compensation(const QString& key) {
-    return QStringLiteral("KALDO_FIN.PKG_TITULO_PAGAR.ValorCompensacaoAdiantamento(%1, :DATA_BASE)").arg(key);
+// What compensated the advance title TP up to the base date.
+const char* const kCompensation =
+    "KALDO_FIN.PKG_TITULO_PAGAR.ValorCompensacaoAdiantamento(TP.SEQUENCIAL_TITULO_PAGAR, :DATA_BASE)";
+
+// The sum over a sub-select's rows, all of the title TP, of the title's compensation (0 where
+// none): the rows times the value, so that the server function runs once and not once a row;
+// NULL without rows, as the sum.
+QString compensationTimesRows() {
+    return QStringLiteral("NULLIF(COUNT(*), 0) * COALESCE(") + QLatin1String(kCompensation) +
+           QStringLiteral(", 0)");
 }
 
 // Branch 1: advance records reimbursed by a receivable title TR.
 QString reimbursedTitles(Kind kind) {
-    const QString national = QStringLiteral("(TR.CODIGO_INDICE = C.MOEDA_NACIONAL"
-                                            " OR (TR.CODIGO_INDICE IS NULL AND C.MOEDA_NACIONAL IS NULL))");
+    const QString national = QStringLiteral("(TR.CODIGO_INDICE = TP.MOEDA_NACIONAL"
+                                            " OR (TR.CODIGO_INDICE IS NULL AND TP.MOEDA_NACIONAL IS NULL))");
     const QString rate = QStringLiteral("CASE WHEN TR.VALOR_FECHAMENTO_CAMBIO = 0"
                                         " THEN KALDO_FIN.VALOR_INDICE(TR.CODIGO_INDICE, TR.DATA_EMISSAO)"
                                         " ELSE TR.VALOR_FECHAMENTO_CAMBIO END");
@@ -210,7 +222,8 @@ QString reimbursedTitles(Kind kind) {
     m.dataDoc = QStringLiteral("TR.DATA_EMISSAO");
     m.valorDoc = kind == Kind::Sintetico ? QStringLiteral("TR.VALOR")
                                          : converted(QStringLiteral("TR.VALOR"), QStringLiteral("TR"));
-    return QStringLiteral("/* TITULOS RESARCIDOS */\n") + movementSelect(m, kind) + titleSources(kind) +
+    return QStringLiteral("/* TITULOS RESARCIDOS */\n") + movementSelect(m, kind) +
+           QLatin1String(kTitleSource) +
            QStringLiteral("  JOIN KALDO_FIN.ADIANTAMENTO_FORNECEDOR AF"
                           " ON AF.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR\n"
                           "  JOIN KALDO_FIN.ADIANTAMENTO_RESARCIMENTO AR"
@@ -234,7 +247,7 @@ QString compensatedByInstalments(Kind kind) {
     m.dataDoc = QStringLiteral("NE.DATA_ENTRADA");
     m.valorDoc = kind == Kind::Sintetico ? QStringLiteral("NE.VALOR_TOTAL")
                                          : converted(QStringLiteral("NE.VALOR_TOTAL"), tp);
-    return QStringLiteral("/* COMPENSADOS */\n") + movementSelect(m, kind) + titleSources(kind) +
+    return QStringLiteral("/* COMPENSADOS */\n") + movementSelect(m, kind) + QLatin1String(kTitleSource) +
            QStringLiteral("  JOIN KALDO_MAT.VENCIMENTOS_NOTA VN"
                           " ON VN.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR\n"
                           "  JOIN KALDO_MAT.NOTA_ENTRADA NE ON NE.SEQUENCIAL_NOTA_ENTRADA = "
@@ -254,7 +267,7 @@ QString compensatedWithAdvance(Kind kind) {
             "       TP.SEQUENCIAL_TITULO_PAGAR CHAVE, TP.NUMERO_TITULO, TP.DATA_BAIXA DATA,\n"
             "       TPA.NUMERO_TITULO NUMERO_PAGO, TPA.DATA_BAIXA DATA_PAGO, TPA.VALOR VALOR_PAGO_TITULO,\n"
             "       TT.DATA DATA_DOC, AF.ID_ADIANTAMENTO_FORNECEDOR,\n"
-            "       TP.CODIGO_INDICE, TP.VALOR_FECHAMENTO_CAMBIO, TP.DATA_EMISSAO, C.MOEDA_NACIONAL,\n"
+            "       TP.CODIGO_INDICE, TP.VALOR_FECHAMENTO_CAMBIO, TP.DATA_EMISSAO, TP.MOEDA_NACIONAL,\n"
             "       ") +
         converted(QStringLiteral("COALESCE(AF.VALOR_ADIANTAMENTO, TP.VALOR)"), QStringLiteral("TP")) +
         QStringLiteral(" VALOR_ADIANTAMENTO,\n"
@@ -265,7 +278,7 @@ QString compensatedWithAdvance(Kind kind) {
             "       PA.VALOR_PAGO,\n"
             "       COALESCE(PA.VALOR_PAGO, 0) + KALDO_FIN.PKG_ADIANTAMENTO_FORNECEDOR.VALOR_RESSARCIMENTO("
             "AF.ID_ADIANTAMENTO_FORNECEDOR, :DATA_BASE) CONTROLE\n") +
-        titleSources(kind) +
+        QLatin1String(kTitleSource) +
         QStringLiteral(
             "  JOIN KALDO_FIN.PAGAMENTO_TIT_COM_ADIANTAMENTO PA"
             " ON PA.SEQUENCIAL_TITULO_ADIANTAMENTO = TP.SEQUENCIAL_TITULO_PAGAR\n"
@@ -306,14 +319,13 @@ QString compensatedByOccurrence(Kind kind) {
     const QString value = converted(QStringLiteral("TP.VALOR"), QStringLiteral("TP"));
     Movement m;
     m.valorAdiantamento = value;
-    m.compensado = value + QStringLiteral("\n         - COALESCE(") +
-                   compensation(QStringLiteral("TP.SEQUENCIAL_TITULO_PAGAR")) +
+    m.compensado = value + QStringLiteral("\n         - COALESCE(") + QLatin1String(kCompensation) +
                    QStringLiteral(", 0)\n         - ") + QLatin1String(kInstalmentTotal);
     m.doc = QStringLiteral("'OCR-' || COALESCE(SUBSTR(HO.OBSERVACAO, 1, 30), '')");
     m.dataDoc = QStringLiteral("TO_DATE(REPLACE(HO.COMPLEMENTO, '.', ''), 'DD/MM/YYYY')");
     m.valorDoc = QStringLiteral("NULL");
     return QStringLiteral("/* COMPENSADO COM OCORRENCIA */\n") + movementSelect(m, kind) +
-           titleSources(kind) +
+           QLatin1String(kTitleSource) +
            QStringLiteral("  JOIN KALDO_FIN.HISTORICO_OCORRENCIA HO"
                           " ON HO.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR\n"
                           "  JOIN KALDO_FIN.PARAMETROS P ON P.CODIGO_EMPRESA = TP.CODIGO_EMPRESA"
@@ -335,7 +347,8 @@ QString compensatedWithOneInvoice(Kind kind) {
         kind == Kind::SubRelatorio ? QStringLiteral("NE.DATA_ENTRADA") : QStringLiteral("NE.DATA_EMISSAO");
     m.valorDoc = kind == Kind::Sintetico ? QStringLiteral("NE.VALOR_TOTAL")
                                          : converted(QStringLiteral("NE.VALOR_TOTAL"), tp);
-    return QStringLiteral("/* COMPENSADOS COM UMA NOTA */\n") + movementSelect(m, kind) + titleSources(kind) +
+    return QStringLiteral("/* COMPENSADOS COM UMA NOTA */\n") + movementSelect(m, kind) +
+           QLatin1String(kTitleSource) +
            QStringLiteral("  JOIN KALDO_MAT.NOTA_ENTRADA NE ON NE.SEQUENCIAL_NOTA_ENTRADA = "
                           "TP.SEQUENCIAL_NOTA_ENTRADA\n") +
            commonFilters(kind, kind == Kind::SubRelatorio ? CommitmentForm::B : CommitmentForm::A,
@@ -371,18 +384,18 @@ QString advanceItselfRows(Kind kind) {
                "A1\n"
                "                  WHERE A1.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR), 0)"
                " TOTAL_ADIANTAMENTOS,\n"
-               "       (SELECT COALESCE(SUM(V2.VALOR_PAGO), 0) + SUM(COALESCE(") +
-           compensation(QStringLiteral("A2.SEQUENCIAL_TITULO_PAGAR")) +
+               "       (SELECT COALESCE(SUM(V2.VALOR_PAGO), 0) + ") +
+           compensationTimesRows() +
            QStringLiteral(
-               ", 0))\n"
+               "\n"
                "          FROM KALDO_FIN.ADIANTAMENTO_FORNECEDOR A2\n"
                "          LEFT JOIN KALDO_MAT.VENCIMENTOS_NOTA V2"
                " ON V2.SEQUENCIAL_TITULO_PAGAR = A2.SEQUENCIAL_TITULO_PAGAR\n"
                "         WHERE A2.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR) TOTAL_COMPENSADO,\n"
-               "       (SELECT SUM(COALESCE(") +
-           compensation(QStringLiteral("A3.SEQUENCIAL_TITULO_PAGAR")) +
+               "       (SELECT ") +
+           compensationTimesRows() +
            QStringLiteral(
-               ", 0))\n"
+               "\n"
                "          FROM KALDO_FIN.ADIANTAMENTO_FORNECEDOR A3\n"
                "         WHERE A3.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR) COMPENSADO,\n"
                "       CASE WHEN EXISTS (SELECT 1 FROM KALDO_FIN.ADIANTAMENTO_FORNECEDOR A4\n"
@@ -390,7 +403,7 @@ QString advanceItselfRows(Kind kind) {
                " ON R4.ID_ADIANTAMENTO_FORNECEDOR = A4.ID_ADIANTAMENTO_FORNECEDOR\n"
                "                          WHERE A4.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR)"
                " THEN 1 ELSE 0 END RESARCIDO_LINK\n") +
-           titleSources(kind) +
+           QLatin1String(kTitleSource) +
            commonFilters(kind, kind == Kind::SubRelatorio ? CommitmentForm::B : CommitmentForm::A,
                          kind != Kind::SubRelatorio, true);
 }
