@@ -78,11 +78,16 @@ QString companyName(Kind kind) {
                                       : QStringLiteral("CAST(NULL AS VARCHAR(60)) RAZAO_EMPRESA");
 }
 
-// Every branch reads the advance title as its row of TITULO, under the title's own alias.
-const char* const kTitleSource = "  FROM TITULO TP\n";
-
 const char* const kPeriod = "   AND TP.DATA_BAIXA BETWEEN :DATA_INICIAL AND :DATA_FINAL\n";
 const char* const kOneTitle = "   AND TP.SEQUENCIAL_TITULO_PAGAR = CAST(:CHAVE AS INTEGER)\n";
+
+// A branch's own tables: the first, linked to the advance title by `link`, then the others
+// joined with their conditions.
+struct BranchTables {
+    QString first;
+    QString link;
+    QString joins;
+};
 
 const char* const kTravelAdvance =
     "EXISTS (SELECT 1 FROM KALDO_FIN.ADIANTAMENTO_FORNECEDOR AV\n"
@@ -138,16 +143,23 @@ QString titleTable(Kind kind) {
            QStringLiteral(")\n");
 }
 
-// Filters every branch applies to the advance title, through the flags of its row of TITULO.
-QString commonFilters(Kind kind, CommitmentForm form, bool periodFilter, bool anyRecordTravel) {
-    QString out =
-        QStringLiteral(" WHERE TP.%1 = 1%2\n")
-            .arg(form == CommitmentForm::A ? QStringLiteral("EMPENHO_A") : QStringLiteral("EMPENHO_B"),
-                 anyRecordTravel ? QStringLiteral(" AND TP.VIAGEM = 0") : QString());
-    // The key once more: SQLite then reads the branch's tables by the title's key, where it
-    // would rather scan them and look each row up in TITULO.
-    if (kind == Kind::SubRelatorio)
-        out += QLatin1String(kOneTitle);
+// FROM and WHERE of a branch: its advance title as its row of TITULO, under the title's own
+// alias, with the filters every branch applies read from the row's flags. The first table
+// joins the title by CROSS JOIN, its link in the WHERE: SQLite keeps the left side of a CROSS
+// JOIN outermost, so the branch reads its tables title by title through their indexes, where it
+// would rather scan a whole table and look its rows up in TITULO (for a small report, most of
+// the table for nothing); the other servers read it as the inner join it is.
+QString branchSource(const BranchTables& tables, CommitmentForm form, bool periodFilter,
+                     bool anyRecordTravel) {
+    QString out = QStringLiteral("  FROM TITULO TP\n");
+    if (!tables.first.isEmpty())
+        out += QStringLiteral(" CROSS JOIN ") + tables.first + u'\n' + tables.joins;
+    out += QStringLiteral(" WHERE ");
+    if (!tables.link.isEmpty())
+        out += tables.link + QStringLiteral("\n   AND ");
+    out += QStringLiteral("TP.%1 = 1%2\n")
+               .arg(form == CommitmentForm::A ? QStringLiteral("EMPENHO_A") : QStringLiteral("EMPENHO_B"),
+                    anyRecordTravel ? QStringLiteral(" AND TP.VIAGEM = 0") : QString());
     if (periodFilter)
         out += QLatin1String(kPeriod);
     return out;
@@ -223,15 +235,14 @@ QString reimbursedTitles(Kind kind) {
     m.valorDoc = kind == Kind::Sintetico ? QStringLiteral("TR.VALOR")
                                          : converted(QStringLiteral("TR.VALOR"), QStringLiteral("TR"));
     return QStringLiteral("/* TITULOS RESARCIDOS */\n") + movementSelect(m, kind) +
-           QLatin1String(kTitleSource) +
-           QStringLiteral("  JOIN KALDO_FIN.ADIANTAMENTO_FORNECEDOR AF"
-                          " ON AF.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR\n"
-                          "  JOIN KALDO_FIN.ADIANTAMENTO_RESARCIMENTO AR"
-                          " ON AR.ID_ADIANTAMENTO_FORNECEDOR = AF.ID_ADIANTAMENTO_FORNECEDOR\n"
-                          "  JOIN KALDO_FIN.TITULO_RECEBER TR"
-                          " ON TR.SEQUENCIAL_TITULO_RECEBER = AR.SEQUENCIAL_TITULO_RECEBER\n") +
-           commonFilters(kind, kind == Kind::SubRelatorio ? CommitmentForm::B : CommitmentForm::A,
-                         kind != Kind::SubRelatorio, false) +
+           branchSource({QStringLiteral("KALDO_FIN.ADIANTAMENTO_FORNECEDOR AF"),
+                         QStringLiteral("AF.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR"),
+                         QStringLiteral("  JOIN KALDO_FIN.ADIANTAMENTO_RESARCIMENTO AR"
+                                        " ON AR.ID_ADIANTAMENTO_FORNECEDOR = AF.ID_ADIANTAMENTO_FORNECEDOR\n"
+                                        "  JOIN KALDO_FIN.TITULO_RECEBER TR"
+                                        " ON TR.SEQUENCIAL_TITULO_RECEBER = AR.SEQUENCIAL_TITULO_RECEBER\n")},
+                        kind == Kind::SubRelatorio ? CommitmentForm::B : CommitmentForm::A,
+                        kind != Kind::SubRelatorio, false) +
            QStringLiteral("   AND NOT EXISTS (SELECT 1 FROM KALDO_VEN.ADIANTAMENTO_VIAGEM V"
                           " WHERE V.ID_ADIANTAMENTO_FORNECEDOR = AF.ID_ADIANTAMENTO_FORNECEDOR)\n");
 }
@@ -247,13 +258,13 @@ QString compensatedByInstalments(Kind kind) {
     m.dataDoc = QStringLiteral("NE.DATA_ENTRADA");
     m.valorDoc = kind == Kind::Sintetico ? QStringLiteral("NE.VALOR_TOTAL")
                                          : converted(QStringLiteral("NE.VALOR_TOTAL"), tp);
-    return QStringLiteral("/* COMPENSADOS */\n") + movementSelect(m, kind) + QLatin1String(kTitleSource) +
-           QStringLiteral("  JOIN KALDO_MAT.VENCIMENTOS_NOTA VN"
-                          " ON VN.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR\n"
-                          "  JOIN KALDO_MAT.NOTA_ENTRADA NE ON NE.SEQUENCIAL_NOTA_ENTRADA = "
-                          "VN.SEQUENCIAL_NOTA_ENTRADA\n") +
-           commonFilters(kind, kind == Kind::SubRelatorio ? CommitmentForm::B : CommitmentForm::A,
-                         kind != Kind::SubRelatorio, true);
+    return QStringLiteral("/* COMPENSADOS */\n") + movementSelect(m, kind) +
+           branchSource({QStringLiteral("KALDO_MAT.VENCIMENTOS_NOTA VN"),
+                         QStringLiteral("VN.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR"),
+                         QStringLiteral("  JOIN KALDO_MAT.NOTA_ENTRADA NE"
+                                        " ON NE.SEQUENCIAL_NOTA_ENTRADA = VN.SEQUENCIAL_NOTA_ENTRADA\n")},
+                        kind == Kind::SubRelatorio ? CommitmentForm::B : CommitmentForm::A,
+                        kind != Kind::SubRelatorio, true);
 }
 
 // Branch 3: other payable titles (TPA) paid with the advance, grouped per paid title and
@@ -278,16 +289,15 @@ QString compensatedWithAdvance(Kind kind) {
             "       PA.VALOR_PAGO,\n"
             "       COALESCE(PA.VALOR_PAGO, 0) + KALDO_FIN.PKG_ADIANTAMENTO_FORNECEDOR.VALOR_RESSARCIMENTO("
             "AF.ID_ADIANTAMENTO_FORNECEDOR, :DATA_BASE) CONTROLE\n") +
-        QLatin1String(kTitleSource) +
-        QStringLiteral(
-            "  JOIN KALDO_FIN.PAGAMENTO_TIT_COM_ADIANTAMENTO PA"
-            " ON PA.SEQUENCIAL_TITULO_ADIANTAMENTO = TP.SEQUENCIAL_TITULO_PAGAR\n"
-            "  JOIN KALDO_FIN.TITULO_PAGAR TPA ON TPA.SEQUENCIAL_TITULO_PAGAR = PA.SEQUENCIAL_TITULO_PAGAR\n"
-            "  JOIN KALDO_FIN.TRANSACAO_TITULO_PAGAR TT"
-            " ON TT.ID_TRANSACAO_TITULO_PAGAR = PA.ID_TRANSACAO_TITULO_PAGAR\n"
-            "  LEFT JOIN KALDO_FIN.ADIANTAMENTO_FORNECEDOR AF"
-            " ON AF.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR\n") +
-        commonFilters(kind, CommitmentForm::A, true, true) +
+        branchSource({QStringLiteral("KALDO_FIN.PAGAMENTO_TIT_COM_ADIANTAMENTO PA"),
+                      QStringLiteral("PA.SEQUENCIAL_TITULO_ADIANTAMENTO = TP.SEQUENCIAL_TITULO_PAGAR"),
+                      QStringLiteral("  JOIN KALDO_FIN.TITULO_PAGAR TPA ON TPA.SEQUENCIAL_TITULO_PAGAR = "
+                                     "PA.SEQUENCIAL_TITULO_PAGAR\n"
+                                     "  JOIN KALDO_FIN.TRANSACAO_TITULO_PAGAR TT"
+                                     " ON TT.ID_TRANSACAO_TITULO_PAGAR = PA.ID_TRANSACAO_TITULO_PAGAR\n"
+                                     "  LEFT JOIN KALDO_FIN.ADIANTAMENTO_FORNECEDOR AF"
+                                     " ON AF.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR\n")},
+                     CommitmentForm::A, true, true) +
         QStringLiteral(
             "   AND NOT EXISTS (SELECT 1 FROM KALDO_FIN.ADIANTAMENTO_FORNECEDOR AX\n"
             "                     JOIN KALDO_FIN.ADIANTAMENTO_RESARCIMENTO RX"
@@ -325,12 +335,12 @@ QString compensatedByOccurrence(Kind kind) {
     m.dataDoc = QStringLiteral("TO_DATE(REPLACE(HO.COMPLEMENTO, '.', ''), 'DD/MM/YYYY')");
     m.valorDoc = QStringLiteral("NULL");
     return QStringLiteral("/* COMPENSADO COM OCORRENCIA */\n") + movementSelect(m, kind) +
-           QLatin1String(kTitleSource) +
-           QStringLiteral("  JOIN KALDO_FIN.HISTORICO_OCORRENCIA HO"
-                          " ON HO.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR\n"
-                          "  JOIN KALDO_FIN.PARAMETROS P ON P.CODIGO_EMPRESA = TP.CODIGO_EMPRESA"
-                          " AND P.OCORRENCIA_ADIANTAMENTO = HO.ID_OCORRENCIA_PAGAR\n") +
-           commonFilters(kind, CommitmentForm::A, kind != Kind::SubRelatorio, true);
+           branchSource(
+               {QStringLiteral("KALDO_FIN.HISTORICO_OCORRENCIA HO"),
+                QStringLiteral("HO.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR"),
+                QStringLiteral("  JOIN KALDO_FIN.PARAMETROS P ON P.CODIGO_EMPRESA = TP.CODIGO_EMPRESA"
+                               " AND P.OCORRENCIA_ADIANTAMENTO = HO.ID_OCORRENCIA_PAGAR\n")},
+               CommitmentForm::A, kind != Kind::SubRelatorio, true);
 }
 
 // Branch 5: a title with its own invoice and no instalments: compensated by the smaller of
@@ -348,11 +358,11 @@ QString compensatedWithOneInvoice(Kind kind) {
     m.valorDoc = kind == Kind::Sintetico ? QStringLiteral("NE.VALOR_TOTAL")
                                          : converted(QStringLiteral("NE.VALOR_TOTAL"), tp);
     return QStringLiteral("/* COMPENSADOS COM UMA NOTA */\n") + movementSelect(m, kind) +
-           QLatin1String(kTitleSource) +
-           QStringLiteral("  JOIN KALDO_MAT.NOTA_ENTRADA NE ON NE.SEQUENCIAL_NOTA_ENTRADA = "
-                          "TP.SEQUENCIAL_NOTA_ENTRADA\n") +
-           commonFilters(kind, kind == Kind::SubRelatorio ? CommitmentForm::B : CommitmentForm::A,
-                         kind != Kind::SubRelatorio, true) +
+           branchSource({QStringLiteral("KALDO_MAT.NOTA_ENTRADA NE"),
+                         QStringLiteral("NE.SEQUENCIAL_NOTA_ENTRADA = TP.SEQUENCIAL_NOTA_ENTRADA"),
+                         QString()},
+                        kind == Kind::SubRelatorio ? CommitmentForm::B : CommitmentForm::A,
+                        kind != Kind::SubRelatorio, true) +
            QStringLiteral("   AND NOT EXISTS (SELECT 1 FROM KALDO_MAT.VENCIMENTOS_NOTA VX"
                           " WHERE VX.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR)\n");
 }
@@ -403,9 +413,8 @@ QString advanceItselfRows(Kind kind) {
                " ON R4.ID_ADIANTAMENTO_FORNECEDOR = A4.ID_ADIANTAMENTO_FORNECEDOR\n"
                "                          WHERE A4.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR)"
                " THEN 1 ELSE 0 END RESARCIDO_LINK\n") +
-           QLatin1String(kTitleSource) +
-           commonFilters(kind, kind == Kind::SubRelatorio ? CommitmentForm::B : CommitmentForm::A,
-                         kind != Kind::SubRelatorio, true);
+           branchSource({}, kind == Kind::SubRelatorio ? CommitmentForm::B : CommitmentForm::A,
+                        kind != Kind::SubRelatorio, true);
 }
 
 // Branch 6 proper, over the rows above kept in ADIANTAMENTO_PROPRIO: each of their values is
