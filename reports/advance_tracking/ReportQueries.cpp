@@ -81,12 +81,10 @@ QString companyName(Kind kind) {
 const char* const kPeriod = "   AND TP.DATA_BAIXA BETWEEN :DATA_INICIAL AND :DATA_FINAL\n";
 const char* const kOneTitle = "   AND TP.SEQUENCIAL_TITULO_PAGAR = CAST(:CHAVE AS INTEGER)\n";
 
-// A branch's own tables: the first, linked to the advance title by `link`, then the others
-// joined with their conditions.
-struct BranchTables {
-    QString first;
-    QString link;
-    QString joins;
+// One of a branch's own tables and what links it to the tables before it.
+struct Joined {
+    const char* table;
+    const char* link;
 };
 
 const char* const kTravelAdvance =
@@ -144,20 +142,23 @@ QString titleTable(Kind kind) {
 }
 
 // FROM and WHERE of a branch: its advance title as its row of TITULO, under the title's own
-// alias, with the filters every branch applies read from the row's flags. The first table
-// joins the title by CROSS JOIN, its link in the WHERE: SQLite keeps the left side of a CROSS
-// JOIN outermost, so the branch reads its tables title by title through their indexes, where it
-// would rather scan a whole table and look its rows up in TITULO (for a small report, most of
-// the table for nothing); the other servers read it as the inner join it is.
-QString branchSource(const BranchTables& tables, CommitmentForm form, bool periodFilter,
-                     bool anyRecordTravel) {
+// alias, then the branch's tables in the order given, each by CROSS JOIN with its link in the
+// WHERE, and the filters every branch applies read from the row's flags (and any outer joins
+// after). SQLite keeps the left side of a CROSS JOIN outside its right side, so a branch reads
+// title by title and each table by the key the one before gives, whatever the database's
+// statistics; with JOIN ... ON it would, depending on them, scan a whole table of invoices or
+// transactions and look its rows up in TITULO, for every title of a documents query. The other
+// servers read them as the inner joins they are.
+QString branchSource(std::initializer_list<Joined> tables, CommitmentForm form, bool periodFilter,
+                     bool anyRecordTravel, const QString& outerJoins = {}) {
     QString out = QStringLiteral("  FROM TITULO TP\n");
-    if (!tables.first.isEmpty())
-        out += QStringLiteral(" CROSS JOIN ") + tables.first + u'\n' + tables.joins;
-    out += QStringLiteral(" WHERE ");
-    if (!tables.link.isEmpty())
-        out += tables.link + QStringLiteral("\n   AND ");
-    out += QStringLiteral("TP.%1 = 1%2\n")
+    QString links;
+    for (const Joined& t : tables) {
+        out += QStringLiteral(" CROSS JOIN ") + QLatin1String(t.table) + u'\n';
+        links += QLatin1String(t.link) + QStringLiteral("\n   AND ");
+    }
+    out += outerJoins + QStringLiteral(" WHERE ") + links +
+           QStringLiteral("TP.%1 = 1%2\n")
                .arg(form == CommitmentForm::A ? QStringLiteral("EMPENHO_A") : QStringLiteral("EMPENHO_B"),
                     anyRecordTravel ? QStringLiteral(" AND TP.VIAGEM = 0") : QString());
     if (periodFilter)
@@ -235,12 +236,12 @@ QString reimbursedTitles(Kind kind) {
     m.valorDoc = kind == Kind::Sintetico ? QStringLiteral("TR.VALOR")
                                          : converted(QStringLiteral("TR.VALOR"), QStringLiteral("TR"));
     return QStringLiteral("/* TITULOS RESARCIDOS */\n") + movementSelect(m, kind) +
-           branchSource({QStringLiteral("KALDO_FIN.ADIANTAMENTO_FORNECEDOR AF"),
-                         QStringLiteral("AF.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR"),
-                         QStringLiteral("  JOIN KALDO_FIN.ADIANTAMENTO_RESARCIMENTO AR"
-                                        " ON AR.ID_ADIANTAMENTO_FORNECEDOR = AF.ID_ADIANTAMENTO_FORNECEDOR\n"
-                                        "  JOIN KALDO_FIN.TITULO_RECEBER TR"
-                                        " ON TR.SEQUENCIAL_TITULO_RECEBER = AR.SEQUENCIAL_TITULO_RECEBER\n")},
+           branchSource({{"KALDO_FIN.ADIANTAMENTO_FORNECEDOR AF",
+                          "AF.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR"},
+                         {"KALDO_FIN.ADIANTAMENTO_RESARCIMENTO AR",
+                          "AR.ID_ADIANTAMENTO_FORNECEDOR = AF.ID_ADIANTAMENTO_FORNECEDOR"},
+                         {"KALDO_FIN.TITULO_RECEBER TR",
+                          "TR.SEQUENCIAL_TITULO_RECEBER = AR.SEQUENCIAL_TITULO_RECEBER"}},
                         kind == Kind::SubRelatorio ? CommitmentForm::B : CommitmentForm::A,
                         kind != Kind::SubRelatorio, false) +
            QStringLiteral("   AND NOT EXISTS (SELECT 1 FROM KALDO_VEN.ADIANTAMENTO_VIAGEM V"
@@ -259,12 +260,11 @@ QString compensatedByInstalments(Kind kind) {
     m.valorDoc = kind == Kind::Sintetico ? QStringLiteral("NE.VALOR_TOTAL")
                                          : converted(QStringLiteral("NE.VALOR_TOTAL"), tp);
     return QStringLiteral("/* COMPENSADOS */\n") + movementSelect(m, kind) +
-           branchSource({QStringLiteral("KALDO_MAT.VENCIMENTOS_NOTA VN"),
-                         QStringLiteral("VN.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR"),
-                         QStringLiteral("  JOIN KALDO_MAT.NOTA_ENTRADA NE"
-                                        " ON NE.SEQUENCIAL_NOTA_ENTRADA = VN.SEQUENCIAL_NOTA_ENTRADA\n")},
-                        kind == Kind::SubRelatorio ? CommitmentForm::B : CommitmentForm::A,
-                        kind != Kind::SubRelatorio, true);
+           branchSource(
+               {{"KALDO_MAT.VENCIMENTOS_NOTA VN", "VN.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR"},
+                {"KALDO_MAT.NOTA_ENTRADA NE", "NE.SEQUENCIAL_NOTA_ENTRADA = VN.SEQUENCIAL_NOTA_ENTRADA"}},
+               kind == Kind::SubRelatorio ? CommitmentForm::B : CommitmentForm::A, kind != Kind::SubRelatorio,
+               true);
 }
 
 // Branch 3: other payable titles (TPA) paid with the advance, grouped per paid title and
@@ -289,15 +289,15 @@ QString compensatedWithAdvance(Kind kind) {
             "       PA.VALOR_PAGO,\n"
             "       COALESCE(PA.VALOR_PAGO, 0) + KALDO_FIN.PKG_ADIANTAMENTO_FORNECEDOR.VALOR_RESSARCIMENTO("
             "AF.ID_ADIANTAMENTO_FORNECEDOR, :DATA_BASE) CONTROLE\n") +
-        branchSource({QStringLiteral("KALDO_FIN.PAGAMENTO_TIT_COM_ADIANTAMENTO PA"),
-                      QStringLiteral("PA.SEQUENCIAL_TITULO_ADIANTAMENTO = TP.SEQUENCIAL_TITULO_PAGAR"),
-                      QStringLiteral("  JOIN KALDO_FIN.TITULO_PAGAR TPA ON TPA.SEQUENCIAL_TITULO_PAGAR = "
-                                     "PA.SEQUENCIAL_TITULO_PAGAR\n"
-                                     "  JOIN KALDO_FIN.TRANSACAO_TITULO_PAGAR TT"
-                                     " ON TT.ID_TRANSACAO_TITULO_PAGAR = PA.ID_TRANSACAO_TITULO_PAGAR\n"
-                                     "  LEFT JOIN KALDO_FIN.ADIANTAMENTO_FORNECEDOR AF"
-                                     " ON AF.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR\n")},
-                     CommitmentForm::A, true, true) +
+        branchSource(
+            {{"KALDO_FIN.PAGAMENTO_TIT_COM_ADIANTAMENTO PA",
+              "PA.SEQUENCIAL_TITULO_ADIANTAMENTO = TP.SEQUENCIAL_TITULO_PAGAR"},
+             {"KALDO_FIN.TITULO_PAGAR TPA", "TPA.SEQUENCIAL_TITULO_PAGAR = PA.SEQUENCIAL_TITULO_PAGAR"},
+             {"KALDO_FIN.TRANSACAO_TITULO_PAGAR TT",
+              "TT.ID_TRANSACAO_TITULO_PAGAR = PA.ID_TRANSACAO_TITULO_PAGAR"}},
+            CommitmentForm::A, true, true,
+            QStringLiteral("  LEFT JOIN KALDO_FIN.ADIANTAMENTO_FORNECEDOR AF"
+                           " ON AF.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR\n")) +
         QStringLiteral(
             "   AND NOT EXISTS (SELECT 1 FROM KALDO_FIN.ADIANTAMENTO_FORNECEDOR AX\n"
             "                     JOIN KALDO_FIN.ADIANTAMENTO_RESARCIMENTO RX"
@@ -335,12 +335,11 @@ QString compensatedByOccurrence(Kind kind) {
     m.dataDoc = QStringLiteral("TO_DATE(REPLACE(HO.COMPLEMENTO, '.', ''), 'DD/MM/YYYY')");
     m.valorDoc = QStringLiteral("NULL");
     return QStringLiteral("/* COMPENSADO COM OCORRENCIA */\n") + movementSelect(m, kind) +
-           branchSource(
-               {QStringLiteral("KALDO_FIN.HISTORICO_OCORRENCIA HO"),
-                QStringLiteral("HO.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR"),
-                QStringLiteral("  JOIN KALDO_FIN.PARAMETROS P ON P.CODIGO_EMPRESA = TP.CODIGO_EMPRESA"
-                               " AND P.OCORRENCIA_ADIANTAMENTO = HO.ID_OCORRENCIA_PAGAR\n")},
-               CommitmentForm::A, kind != Kind::SubRelatorio, true);
+           branchSource({{"KALDO_FIN.HISTORICO_OCORRENCIA HO",
+                          "HO.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR"},
+                         {"KALDO_FIN.PARAMETROS P", "P.CODIGO_EMPRESA = TP.CODIGO_EMPRESA AND "
+                                                    "P.OCORRENCIA_ADIANTAMENTO = HO.ID_OCORRENCIA_PAGAR"}},
+                        CommitmentForm::A, kind != Kind::SubRelatorio, true);
 }
 
 // Branch 5: a title with its own invoice and no instalments: compensated by the smaller of
@@ -358,11 +357,10 @@ QString compensatedWithOneInvoice(Kind kind) {
     m.valorDoc = kind == Kind::Sintetico ? QStringLiteral("NE.VALOR_TOTAL")
                                          : converted(QStringLiteral("NE.VALOR_TOTAL"), tp);
     return QStringLiteral("/* COMPENSADOS COM UMA NOTA */\n") + movementSelect(m, kind) +
-           branchSource({QStringLiteral("KALDO_MAT.NOTA_ENTRADA NE"),
-                         QStringLiteral("NE.SEQUENCIAL_NOTA_ENTRADA = TP.SEQUENCIAL_NOTA_ENTRADA"),
-                         QString()},
-                        kind == Kind::SubRelatorio ? CommitmentForm::B : CommitmentForm::A,
-                        kind != Kind::SubRelatorio, true) +
+           branchSource(
+               {{"KALDO_MAT.NOTA_ENTRADA NE", "NE.SEQUENCIAL_NOTA_ENTRADA = TP.SEQUENCIAL_NOTA_ENTRADA"}},
+               kind == Kind::SubRelatorio ? CommitmentForm::B : CommitmentForm::A, kind != Kind::SubRelatorio,
+               true) +
            QStringLiteral("   AND NOT EXISTS (SELECT 1 FROM KALDO_MAT.VENCIMENTOS_NOTA VX"
                           " WHERE VX.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR)\n");
 }
