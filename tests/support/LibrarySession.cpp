@@ -5,9 +5,9 @@
 
 namespace fin081::test {
 
-LibrarySession openLibrarySession(ScratchDatabase& scratch) {
+LibrarySession openLibrarySession(ScratchDatabase& scratch, sample::Scale scale) {
     LibrarySession session;
-    session.login = scratch.createSample();
+    session.login = scratch.createSample(scale);
     session.app = std::make_unique<TApplication>();
     session.dm = new TDataModule_Library(session.app.get());
     session.dm->Database1.attach(scratch.openHostConnection(session.login));

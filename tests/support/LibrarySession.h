@@ -2,6 +2,7 @@
 
 #include "db/Login.h"
 #include "frame/Application.h"
+#include "host/sample/SampleDatabase.h"
 
 #include <memory>
 
@@ -13,8 +14,9 @@ namespace fin081::test {
 
 class ScratchDatabase;
 
-// What a test of the library's windows and reports starts from: the tiny sample in scratch,
-// the library's application, and its data module attached to a host connection.
+// What a test of the library's windows and reports starts from: a sample in scratch (the tiny
+// one unless told), the library's application, and its data module attached to a host
+// connection.
 struct LibrarySession {
     db::Login login;
     std::unique_ptr<TApplication> app;
@@ -22,6 +24,6 @@ struct LibrarySession {
 };
 
 // After FIN081_SCRATCH_OR_SKIP gave scratch its database.
-LibrarySession openLibrarySession(ScratchDatabase& scratch);
+LibrarySession openLibrarySession(ScratchDatabase& scratch, sample::Scale scale = sample::Scale::Tiny);
 
 } // namespace fin081::test
