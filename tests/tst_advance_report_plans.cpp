@@ -1,8 +1,8 @@
 // The report's queries read every branch title by title through the tables' indexes, however
 // large the report: SQLite's plans on the demo sample (whose statistics, unlike the tiny
 // sample's, make a scan of a movement table the dearer choice) scan no table that grows with
-// the business. A report of one day once scanned every invoice and every transaction, and a
-// documents query did so for each title.
+// the business: where one did, a report of one day would read every invoice or transaction,
+// and a documents query would do so for each title.
 #include "connection/U_Datamodule_Library.h"
 #include "db/Query.h"
 #include "reports/advance_tracking/AdvanceReportQueries.h"
