@@ -119,54 +119,45 @@ int main(int argc, char* argv[]) {
             db::Query piece(db::kDataBaseAlias);
             piece.setText(QString::fromUtf8(file.readAll()));
             for (db::Param& target : piece.params())
-                if (const db::Param* source = main.findParam(target.name())) {
-                    if (source->type() == db::ParamType::Date)
-                        target.setDate(source->value().toDate());
-                    else if (source->type() == db::ParamType::String)
-                        target.setString(source->value().toString());
-                    else
-                        target.setFloat(source->value().toDouble());
+                if (const db::Param* source = main.findParam(target.name()))
+                    target = *source;
+            // --rows: the rows themselves, to compare what two texts give.
+            const bool printing = qapp.arguments().contains(QStringLiteral("--rows"));
+            const auto printRows = [&piece] {
+                piece.open();
+                for (piece.first(); !piece.eof(); piece.next()) {
+                    QStringList cells;
+                    for (int i = 0; i < piece.fieldCount(); ++i)
+                        cells << piece.field(i).asString();
+                    std::printf("%s\n", qPrintable(cells.join(u'|')));
                 }
-            if (qapp.arguments().contains(QStringLiteral("--rows"))) {
-                // The rows themselves, to compare what two texts give; a text with :CHAVE runs
-                // once for every title of the main query, as the documents query does.
-                const auto printRows = [&piece] {
-                    piece.open();
-                    for (piece.first(); !piece.eof(); piece.next()) {
-                        QStringList cells;
-                        for (int i = 0; i < piece.fieldCount(); ++i)
-                            cells << piece.field(i).asString();
-                        std::printf("%s\n", qPrintable(cells.join(u'|')));
-                    }
-                    piece.close();
-                };
-                db::Param* key = piece.findParam(QStringLiteral("CHAVE"));
-                if (!key) {
-                    printRows();
-                    return 0;
-                }
-                main.open();
-                for (main.first(); !main.eof(); main.next()) {
-                    key->setFloat(main.field(QStringLiteral("CHAVE")).asFloat());
-                    printRows();
-                }
-                return 0;
-            }
+                piece.close();
+            };
             if (db::Param* key = piece.findParam(QStringLiteral("CHAVE"))) {
-                // Once for every title of the main query, timed as the documents query is.
+                // Once for every title of the main query, as the documents query runs.
                 std::vector<double> perTitle;
                 main.open();
                 for (main.first(); !main.eof(); main.next()) {
                     QElapsedTimer t;
                     t.start();
                     key->setFloat(main.field(QStringLiteral("CHAVE")).asFloat());
+                    if (printing) {
+                        printRows();
+                        continue;
+                    }
                     readAll(piece);
                     piece.close();
                     perTitle.push_back(secondsOf(t) * 1000);
                 }
-                const Percentiles ms(std::move(perTitle));
-                std::printf("median %.3f ms  p99 %.3f ms  (%zu titles)\n", ms.at(0.5), ms.at(0.99),
-                            ms.count());
+                if (!printing) {
+                    const Percentiles ms(std::move(perTitle));
+                    std::printf("median %.3f ms  p99 %.3f ms  (%zu titles)\n", ms.at(0.5), ms.at(0.99),
+                                ms.count());
+                }
+                return 0;
+            }
+            if (printing) {
+                printRows();
                 return 0;
             }
             for (int run = 0; run < 2; ++run) {
