@@ -37,6 +37,25 @@ int readAll(db::Query& q) {
     return rows;
 }
 
+// A documents query run once for every title of the open main query, in its order, as the
+// analytic layout runs it: `run` reads the title's documents and gives how many. Each title's
+// time in milliseconds.
+struct EachTitle {
+    int documents = 0;
+    std::vector<double> ms;
+};
+
+template <typename Run> EachTitle eachTitle(db::Query& main, Run run) {
+    EachTitle out;
+    for (main.first(); !main.eof(); main.next()) {
+        QElapsedTimer t;
+        t.start();
+        out.documents += run(main.field(QStringLiteral("CHAVE")).asFloat());
+        out.ms.push_back(secondsOf(t) * 1000);
+    }
+    return out;
+}
+
 // Times in order, read at a fraction of the way from the fastest to the slowest.
 class Percentiles {
 public:
@@ -134,23 +153,19 @@ int main(int argc, char* argv[]) {
                 piece.close();
             };
             if (db::Param* key = piece.findParam(QStringLiteral("CHAVE"))) {
-                // Once for every title of the main query, as the documents query runs.
-                std::vector<double> perTitle;
                 main.open();
-                for (main.first(); !main.eof(); main.next()) {
-                    QElapsedTimer t;
-                    t.start();
-                    key->setFloat(main.field(QStringLiteral("CHAVE")).asFloat());
+                const EachTitle each = eachTitle(main, [&](double title) {
+                    key->setFloat(title);
                     if (printing) {
                         printRows();
-                        continue;
+                        return 0;
                     }
-                    readAll(piece);
+                    const int rows = readAll(piece);
                     piece.close();
-                    perTitle.push_back(secondsOf(t) * 1000);
-                }
+                    return rows;
+                });
                 if (!printing) {
-                    const Percentiles ms(std::move(perTitle));
+                    const Percentiles ms(each.ms);
                     std::printf("median %.3f ms  p99 %.3f ms  (%zu titles)\n", ms.at(0.5), ms.at(0.99),
                                 ms.count());
                 }
@@ -192,20 +207,16 @@ int main(int argc, char* argv[]) {
         const int titles = readAll(main);
         const double mainSeconds = secondsOf(t);
 
-        std::vector<double> perTitle;
-        perTitle.reserve(static_cast<std::size_t>(titles));
-        int documents = 0;
         QElapsedTimer all;
         all.start();
-        for (main.first(); !main.eof(); main.next()) {
-            t.restart();
-            db::Query& docs = queries.bindDocuments(main.field(QStringLiteral("CHAVE")).asFloat());
-            documents += readAll(docs);
+        const EachTitle each = eachTitle(main, [&queries](double title) {
+            db::Query& docs = queries.bindDocuments(title);
+            const int rows = readAll(docs);
             docs.close();
-            perTitle.push_back(secondsOf(t) * 1000);
-        }
+            return rows;
+        });
         const double allSeconds = secondsOf(all);
-        const Percentiles ms(std::move(perTitle));
+        const Percentiles ms(each.ms);
 
         p.form = ReportForm::Synthetic;
         db::Query& synthetic = queries.bind(p);
@@ -219,7 +230,7 @@ int main(int argc, char* argv[]) {
         std::printf("Q_RelatorioSintetico  %6d rows  %8.3f s\n", suppliers, syntheticSeconds);
         std::printf(
             "Q_SubRelatorio        %6d rows  median %.3f ms  p99 %.3f ms  max %.3f ms  (%d titles, %.2f s)\n",
-            documents, ms.at(0.5), ms.at(0.99), ms.at(1.0), titles, allSeconds);
+            each.documents, ms.at(0.5), ms.at(0.99), ms.at(1.0), titles, allSeconds);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", qPrintable(errorText(e)));
         return 1;

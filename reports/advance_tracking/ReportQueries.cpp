@@ -65,17 +65,14 @@ QString commitmentFilter(CommitmentForm form) {
         "                  AND (:EMPENHO = 0 OR EM.CODIGO_EMPENHO = :EMPENHO))");
 }
 
-// The supplier's and company's names of a movement row. The title queries read them once a
-// title, after grouping its movements (about six rows a title, 105 000 on a large sample, each
-// carrying both names through the grouping); their movement rows leave them empty.
-QString supplierName(Kind kind) {
-    return kind == Kind::SubRelatorio ? QStringLiteral("TP.RAZAO_SOCIAL")
-                                      : QStringLiteral("CAST(NULL AS VARCHAR(60)) RAZAO_SOCIAL");
-}
-
-QString companyName(Kind kind) {
-    return kind == Kind::SubRelatorio ? QStringLiteral("TP.RAZAO_EMPRESA")
-                                      : QStringLiteral("CAST(NULL AS VARCHAR(60)) RAZAO_EMPRESA");
+// The supplier's or company's name of a movement row (RAZAO_SOCIAL, RAZAO_EMPRESA). The title
+// queries read them once a title, after grouping its movements (about six rows a title, 105 000
+// on a large sample, each carrying both names through the grouping); their movement rows leave
+// them empty.
+QString nameColumn(Kind kind, const char* column) {
+    return (kind == Kind::SubRelatorio ? QStringLiteral("TP.")
+                                       : QStringLiteral("CAST(NULL AS VARCHAR(60)) ")) +
+           QLatin1String(column);
 }
 
 const char* const kPeriod = "   AND TP.DATA_BAIXA BETWEEN :DATA_INICIAL AND :DATA_FINAL\n";
@@ -149,8 +146,8 @@ QString titleTable(Kind kind) {
 // statistics; with JOIN ... ON it would, depending on them, scan a whole table of invoices or
 // transactions and look its rows up in TITULO, for every title of a documents query. The other
 // servers read them as the inner joins they are.
-QString branchSource(std::initializer_list<Joined> tables, CommitmentForm form, bool periodFilter,
-                     bool anyRecordTravel, const QString& outerJoins = {}) {
+QString branchSource(std::initializer_list<Joined> tables, CommitmentForm form, bool anyRecordTravel,
+                     const QString& outerJoins = {}) {
     QString out = QStringLiteral("  FROM TITULO TP\n");
     QString links;
     for (const Joined& t : tables) {
@@ -161,8 +158,6 @@ QString branchSource(std::initializer_list<Joined> tables, CommitmentForm form, 
            QStringLiteral("TP.%1 = 1%2\n")
                .arg(form == CommitmentForm::A ? QStringLiteral("EMPENHO_A") : QStringLiteral("EMPENHO_B"),
                     anyRecordTravel ? QStringLiteral(" AND TP.VIAGEM = 0") : QString());
-    if (periodFilter)
-        out += QLatin1String(kPeriod);
     return out;
 }
 
@@ -188,8 +183,8 @@ QString movementSelect(const Movement& m, Kind kind) {
                        "       {VALOR_DOC} VALOR_DOC,\n"
                        "       {EMPRESA}\n"),
         {{"TIPO", m.tipo},
-         {"FORNECEDOR", supplierName(kind)},
-         {"EMPRESA", companyName(kind)},
+         {"FORNECEDOR", nameColumn(kind, "RAZAO_SOCIAL")},
+         {"EMPRESA", nameColumn(kind, "RAZAO_EMPRESA")},
          {"VA", m.valorAdiantamento},
          {"COMP", m.compensado},
          {"RES", m.resarcido},
@@ -242,8 +237,7 @@ QString reimbursedTitles(Kind kind) {
                           "AR.ID_ADIANTAMENTO_FORNECEDOR = AF.ID_ADIANTAMENTO_FORNECEDOR"},
                          {"KALDO_FIN.TITULO_RECEBER TR",
                           "TR.SEQUENCIAL_TITULO_RECEBER = AR.SEQUENCIAL_TITULO_RECEBER"}},
-                        kind == Kind::SubRelatorio ? CommitmentForm::B : CommitmentForm::A,
-                        kind != Kind::SubRelatorio, false) +
+                        kind == Kind::SubRelatorio ? CommitmentForm::B : CommitmentForm::A, false) +
            QStringLiteral("   AND NOT EXISTS (SELECT 1 FROM KALDO_VEN.ADIANTAMENTO_VIAGEM V"
                           " WHERE V.ID_ADIANTAMENTO_FORNECEDOR = AF.ID_ADIANTAMENTO_FORNECEDOR)\n");
 }
@@ -263,16 +257,15 @@ QString compensatedByInstalments(Kind kind) {
            branchSource(
                {{"KALDO_MAT.VENCIMENTOS_NOTA VN", "VN.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR"},
                 {"KALDO_MAT.NOTA_ENTRADA NE", "NE.SEQUENCIAL_NOTA_ENTRADA = VN.SEQUENCIAL_NOTA_ENTRADA"}},
-               kind == Kind::SubRelatorio ? CommitmentForm::B : CommitmentForm::A, kind != Kind::SubRelatorio,
-               true);
+               kind == Kind::SubRelatorio ? CommitmentForm::B : CommitmentForm::A, true);
 }
 
 // Branch 3: other payable titles (TPA) paid with the advance, grouped per paid title and
 // transaction date, kept while the control total stays within the advance.
 QString compensatedWithAdvance(Kind kind) {
     const QString rows =
-        QStringLiteral("SELECT TP.CODIGO_FORNECEDOR, ") + supplierName(kind) +
-        QStringLiteral(", TP.CODIGO_EMPRESA, ") + companyName(kind) +
+        QStringLiteral("SELECT TP.CODIGO_FORNECEDOR, ") + nameColumn(kind, "RAZAO_SOCIAL") +
+        QStringLiteral(", TP.CODIGO_EMPRESA, ") + nameColumn(kind, "RAZAO_EMPRESA") +
         QStringLiteral(
             ",\n"
             "       TP.SEQUENCIAL_TITULO_PAGAR CHAVE, TP.NUMERO_TITULO, TP.DATA_BAIXA DATA,\n"
@@ -295,9 +288,12 @@ QString compensatedWithAdvance(Kind kind) {
              {"KALDO_FIN.TITULO_PAGAR TPA", "TPA.SEQUENCIAL_TITULO_PAGAR = PA.SEQUENCIAL_TITULO_PAGAR"},
              {"KALDO_FIN.TRANSACAO_TITULO_PAGAR TT",
               "TT.ID_TRANSACAO_TITULO_PAGAR = PA.ID_TRANSACAO_TITULO_PAGAR"}},
-            CommitmentForm::A, true, true,
+            CommitmentForm::A, true,
             QStringLiteral("  LEFT JOIN KALDO_FIN.ADIANTAMENTO_FORNECEDOR AF"
                            " ON AF.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR\n")) +
+        // The title queries' TITULO holds the period's titles; the documents query's holds the
+        // one title asked for, which this branch, unlike the others, keeps to the period.
+        (kind == Kind::SubRelatorio ? QLatin1String(kPeriod) : QLatin1String()) +
         QStringLiteral(
             "   AND NOT EXISTS (SELECT 1 FROM KALDO_FIN.ADIANTAMENTO_FORNECEDOR AX\n"
             "                     JOIN KALDO_FIN.ADIANTAMENTO_RESARCIMENTO RX"
@@ -339,7 +335,7 @@ QString compensatedByOccurrence(Kind kind) {
                           "HO.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR"},
                          {"KALDO_FIN.PARAMETROS P", "P.CODIGO_EMPRESA = TP.CODIGO_EMPRESA AND "
                                                     "P.OCORRENCIA_ADIANTAMENTO = HO.ID_OCORRENCIA_PAGAR"}},
-                        CommitmentForm::A, kind != Kind::SubRelatorio, true);
+                        CommitmentForm::A, true);
 }
 
 // Branch 5: a title with its own invoice and no instalments: compensated by the smaller of
@@ -359,8 +355,7 @@ QString compensatedWithOneInvoice(Kind kind) {
     return QStringLiteral("/* COMPENSADOS COM UMA NOTA */\n") + movementSelect(m, kind) +
            branchSource(
                {{"KALDO_MAT.NOTA_ENTRADA NE", "NE.SEQUENCIAL_NOTA_ENTRADA = TP.SEQUENCIAL_NOTA_ENTRADA"}},
-               kind == Kind::SubRelatorio ? CommitmentForm::B : CommitmentForm::A, kind != Kind::SubRelatorio,
-               true) +
+               kind == Kind::SubRelatorio ? CommitmentForm::B : CommitmentForm::A, true) +
            QStringLiteral("   AND NOT EXISTS (SELECT 1 FROM KALDO_MAT.VENCIMENTOS_NOTA VX"
                           " WHERE VX.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR)\n");
 }
@@ -374,8 +369,9 @@ QString advanceItselfRows(Kind kind) {
     // The keep test's value when the title has no advance-record total.
     const QString fallback = kind == Kind::Relatorio ? QStringLiteral("TP.VALOR") : value;
     // Computed once into ADIANTAMENTO_PROPRIO, whatever the server would rather inline.
-    return QStringLiteral("SELECT /*+ MATERIALIZE */ TP.CODIGO_FORNECEDOR, ") + supplierName(kind) +
-           QStringLiteral(", TP.CODIGO_EMPRESA, ") + companyName(kind) +
+    return QStringLiteral("SELECT /*+ MATERIALIZE */ TP.CODIGO_FORNECEDOR, ") +
+           nameColumn(kind, "RAZAO_SOCIAL") + QStringLiteral(", TP.CODIGO_EMPRESA, ") +
+           nameColumn(kind, "RAZAO_EMPRESA") +
            QStringLiteral(",\n"
                           "       TP.SEQUENCIAL_TITULO_PAGAR CHAVE, TP.NUMERO_TITULO, TP.DATA_BAIXA DATA,"
                           " TP.DATA_EMISSAO,\n"
@@ -411,8 +407,7 @@ QString advanceItselfRows(Kind kind) {
                " ON R4.ID_ADIANTAMENTO_FORNECEDOR = A4.ID_ADIANTAMENTO_FORNECEDOR\n"
                "                          WHERE A4.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR)"
                " THEN 1 ELSE 0 END RESARCIDO_LINK\n") +
-           branchSource({}, kind == Kind::SubRelatorio ? CommitmentForm::B : CommitmentForm::A,
-                        kind != Kind::SubRelatorio, true);
+           branchSource({}, kind == Kind::SubRelatorio ? CommitmentForm::B : CommitmentForm::A, true);
 }
 
 // Branch 6 proper, over the rows above kept in ADIANTAMENTO_PROPRIO: each of their values is
