@@ -12,9 +12,15 @@
 namespace fin081::db {
 
 namespace {
+// Unique in the process: another copy of the library counts from 1 too, and Qt would drop
+// the connection of that name that is already there.
 QString nextOwnConnectionName() {
     static QAtomicInt counter;
-    return QStringLiteral("fin081.own.%1").arg(counter.fetchAndAddRelaxed(1) + 1);
+    QString name;
+    do
+        name = QStringLiteral("fin081.own.%1").arg(counter.fetchAndAddRelaxed(1) + 1);
+    while (QSqlDatabase::contains(name));
+    return name;
 }
 } // namespace
 

@@ -2,8 +2,11 @@
 
 #include "db/Error.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <algorithm>
 #include <utility>
 
 namespace fin081 {
@@ -11,6 +14,50 @@ namespace fin081 {
 namespace {
 TApplication* current = nullptr;
 }
+
+// The one translator the library puts on the application object. It answers from the
+// library's translators, newest first, then from Qt's own translation, and only while the
+// window in use is the library's, so a host's windows keep the host's texts.
+class TApplication::ScopedTranslator : public QTranslator {
+public:
+    explicit ScopedTranslator(const TApplication& owner)
+        : owner_(owner) {}
+    ~ScopedTranslator() override { setInstalled(false); }
+
+    QList<QPointer<QTranslator>> library;
+    std::unique_ptr<QTranslator> qt;
+
+    void update() { setInstalled(!library.isEmpty() || qt); }
+
+    QString translate(const char* context, const char* sourceText, const char* disambiguation,
+                      int n) const override {
+        if (!owner_.inScope())
+            return {};
+        for (auto t = library.crbegin(); t != library.crend(); ++t) {
+            if (!*t)
+                continue;
+            QString text = (*t)->translate(context, sourceText, disambiguation, n);
+            if (!text.isNull())
+                return text;
+        }
+        return qt ? qt->translate(context, sourceText, disambiguation, n) : QString();
+    }
+    bool isEmpty() const override { return false; }
+
+private:
+    void setInstalled(bool installed) {
+        if (installed == installed_ || !QCoreApplication::instance())
+            return;
+        installed_ = installed;
+        if (installed)
+            QCoreApplication::installTranslator(this);
+        else
+            QCoreApplication::removeTranslator(this);
+    }
+
+    const TApplication& owner_;
+    bool installed_ = false;
+};
 
 void Abort() {
     throw SilentAbort();
@@ -22,7 +69,8 @@ QString errorText(const std::exception& error) {
     return QString::fromUtf8(error.what());
 }
 
-TApplication::TApplication() {
+TApplication::TApplication()
+    : translator_(std::make_unique<ScopedTranslator>(*this)) {
     current = this;
 }
 
@@ -38,21 +86,70 @@ TApplication* TApplication::instance() {
 }
 
 void TApplication::installTranslator(QTranslator* translator) {
-    if (!QCoreApplication::installTranslator(translator) || !current)
+    if (!current || current->translator_->library.contains(translator))
         return;
-    current->translators_.append(translator);
+    current->translator_->library.append(translator);
+    current->translator_->update();
 }
 
 void TApplication::removeTranslator(QTranslator* translator) {
-    QCoreApplication::removeTranslator(translator);
-    if (current)
-        current->translators_.removeAll(translator);
+    if (!current)
+        return;
+    current->translator_->library.removeAll(translator);
+    current->translator_->update();
 }
 
 void TApplication::removeTranslators() {
-    for (const QPointer<QTranslator>& t : std::exchange(translators_, {}))
-        if (t)
-            QCoreApplication::removeTranslator(t);
+    translator_->library.clear();
+    translator_->qt.reset();
+    translator_->update();
+}
+
+void TApplication::setQtLanguage(Language language) {
+    QLocale locale;
+    switch (language) {
+    case Language::Portuguese:
+        locale = QLocale(QLocale::Portuguese, QLocale::Brazil);
+        break;
+    case Language::Spanish:
+        locale = QLocale(QLocale::Spanish, QLocale::Spain);
+        break;
+    default: // English, and numbers the library passes on unchecked: Qt's own texts
+        translator_->qt.reset();
+        translator_->update();
+        return;
+    }
+    auto qt = std::make_unique<QTranslator>();
+    if (qt->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        translator_->qt = std::move(qt);
+    else
+        translator_->qt.reset();
+    translator_->update();
+}
+
+bool TApplication::owns(const QWidget* w) const {
+    for (; w; w = w->parentWidget())
+        if (w == handle_)
+            return true;
+    return false;
+}
+
+bool TApplication::inScope() const {
+    const QWidget* inUse = QApplication::activePopupWidget();
+    if (!inUse)
+        inUse = QApplication::activeModalWidget();
+    if (!inUse)
+        inUse = QApplication::activeWindow();
+    if (inUse)
+        return owns(inUse);
+    // No window has the focus (between windows, or no window manager): the library's texts
+    // while one of its windows is on screen.
+    if (!handle_)
+        return false;
+    const QList<QWidget*> windows = handle_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    return std::any_of(windows.begin(), windows.end(),
+                       [](const QWidget* w) { return w->isWindow() && w->isVisible(); });
 }
 
 QWidget* TApplication::handle() {

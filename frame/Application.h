@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Types.h"
+#include "frame/Language.h"
 
 #include <QList>
 #include <QObject>
@@ -61,19 +62,27 @@ public:
     // The default error box; details, when given, behind its "Show Details..." button.
     void showException(const QString& text, const QString& details = {});
 
-    // Translators the library puts on the (possibly the host's) application object go through
+    // The library's translators answer for the library's own windows only: the application
+    // object may be the host's, whose windows keep the host's translations. They go through
     // here, so that exit and unload can take every one off again.
     static void installTranslator(QTranslator* translator);
     static void removeTranslator(QTranslator* translator);
     void removeTranslators();
+    // Qt's own texts (the print dialog's, say) in the session's language, from Qt's translations.
+    void setQtLanguage(Language language);
+    // Whether w is one of the library's windows or inside one.
+    bool owns(const QWidget* w) const;
 
     // How the library writes and reads dates with its own formatting settings.
     const QString& shortDateFormat() const { return shortDateFormat_; }
     void setShortDateFormat(const QString& format) { shortDateFormat_ = format; }
 
 private:
+    class ScopedTranslator;
+    // Whether the window the user is in is the library's (see ScopedTranslator).
+    bool inScope() const;
     QPointer<QWidget> handle_;
-    QList<QPointer<QTranslator>> translators_;
+    std::unique_ptr<ScopedTranslator> translator_;
     ExceptionHandler onException_;
     QString shortDateFormat_ = db::kShortDateFormat;
 };

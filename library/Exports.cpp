@@ -3,10 +3,8 @@
 #include "library/Lifecycle.h"
 
 namespace {
-__attribute__((constructor)) void onLoad() {
-    fin081::lifecycle::load();
-}
-
+// No constructor: a load function would run among the library's own static initialisers, in
+// link order; the first entry point call loads instead (lifecycle::load).
 __attribute__((destructor)) void onUnload() {
     fin081::lifecycle::unload();
 }

@@ -15,21 +15,65 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QSqlDriver>
+#include <QThread>
 #include <dlfcn.h>
 #include <memory>
+#include <semaphore.h>
+#include <unistd.h>
+#include <utility>
+
+// The C++ runtime's registration of exit handlers (glibc, every C++ ABI).
+extern "C" int __cxa_atexit(void (*handler)(void*), void* argument, void* owner);
 
 namespace fin081::lifecycle {
 
 namespace {
-// What the library created at load and must take down at unload.
-std::unique_ptr<QApplication> ownQApplication;
-std::unique_ptr<TApplication> application;
+// What the library made at load and must take down at unload. A plain pointer at namespace
+// scope: no exit handler of the process destroys it behind unload's back.
+struct Loaded {
+    std::unique_ptr<QApplication> ownQApplication;
+    // The application the windows live on: a window cannot be destroyed once it is gone.
+    QPointer<QCoreApplication> qtApplication;
+    std::unique_ptr<TApplication> application;
+    // Why the entry points refuse to work, once they must; empty while they may.
+    QString refusal;
+    bool released = false;
+};
+Loaded* loaded = nullptr;
 
-// Why the entry points refuse to work, once they must; empty while they may.
-QString refusal;
-bool released = false;
+// Posted by the process's exit handlers, which all run before the libraries' finalisers;
+// dlclose runs none of them. The handler is libc's own and the semaphore is never freed, so
+// both outlive an unload of the library.
+sem_t* exiting = nullptr;
+
+void watchForExit() {
+    if (exiting)
+        return;
+    exiting = new sem_t;
+    sem_init(exiting, 0, 0);
+    const auto post = reinterpret_cast<void (*)(void*)>(reinterpret_cast<void (*)()>(&sem_post));
+    __cxa_atexit(post, exiting, nullptr);
+}
+
+bool processIsExiting() {
+    int posted = 0;
+    return exiting && sem_getvalue(exiting, &posted) == 0 && posted > 0;
+}
+
+bool onMainThread() {
+    return gettid() == getpid();
+}
+
+// Windows belong to the thread that owns the application object; without one, Qt makes its
+// application on the main thread only.
+bool onUiThread() {
+    if (const QCoreApplication* app = QCoreApplication::instance())
+        return QThread::currentThread() == app->thread();
+    return onMainThread();
+}
 
 constexpr double kClockTolerance = 0.125; // days: 3 hours
 
@@ -48,9 +92,19 @@ template <class T> void release(T*& reference) {
 }
 
 // Errors of the entry points travel to the host as exceptions, as every other failure does.
-void requireUsable() {
-    if (!refusal.isEmpty())
-        throw Error(refusal);
+// Nothing is created or read before the thread is checked. The load runs at the first call:
+// the library's own static objects are all initialised by then, whatever their link order.
+void requireUsable(const char* entryPoint) {
+    if (!onUiThread())
+        throw Error(
+            QStringLiteral("FIN081: %1 was called from a thread other than the host's user-interface "
+                           "thread (the thread of its QApplication); the library's windows live on that "
+                           "thread only")
+                .arg(QLatin1String(entryPoint)));
+    if (!loaded)
+        load();
+    if (!loaded->refusal.isEmpty())
+        throw Error(loaded->refusal);
 }
 } // namespace
 
@@ -59,28 +113,31 @@ void load() {
     keepLoaded(&QGuiApplication::staticMetaObject);
     keepLoaded(&QSqlDriver::staticMetaObject);
     keepLoaded(&QPrintDialog::staticMetaObject);
-    refusal.clear();
-    released = false;
+    watchForExit();
+    delete loaded;
+    loaded = new Loaded;
     // A host with a QCoreApplication cannot show windows; Qt would abort at the first one.
     if (QCoreApplication::instance() && !qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        refusal = QStringLiteral("FIN081: the host's application object is not a QApplication; "
-                                 "the library's windows cannot be shown");
+        loaded->refusal = QStringLiteral("FIN081: the host's application object is not a QApplication; "
+                                         "the library's windows cannot be shown");
         return;
     }
     if (!QApplication::instance()) {
         static int argc = 1;
         static char name[] = "fin081";
         static char* argv[] = {name, nullptr};
-        ownQApplication = std::make_unique<QApplication>(argc, argv);
+        loaded->ownQApplication = std::make_unique<QApplication>(argc, argv);
     }
-    application = std::make_unique<TApplication>();
+    loaded->qtApplication = QCoreApplication::instance();
+    loaded->application = std::make_unique<TApplication>();
+    TApplication* application = loaded->application.get();
     // The long-lived windows, in this order; one instance each, reused by every call.
     F_PesquisaGlobal = application->createForm<TF_PesquisaGlobal>();
     F_PesquisaGlobal2 = application->createForm<TF_PesquisaGlobal2>();
     F_PesquisaGlobal5 = application->createForm<TF_PesquisaGlobal5>();
     F_PesquisaGlobal5Report = application->createForm<TF_PesquisaGlobal5Report>();
     F_Erro = application->createForm<TF_Erro>();
-    DataModule_Library = new TDataModule_Library(application.get());
+    DataModule_Library = new TDataModule_Library(application);
     application->setShortDateFormat(db::kShortDateFormat);
 }
 
@@ -92,8 +149,21 @@ void unload() {
     F_PesquisaGlobal5Report = nullptr;
     F_Erro = nullptr;
     DataModule_Library = nullptr;
-    application.reset();
-    ownQApplication.reset();
+    F_RelAcompanhamentoAdiantFornec = nullptr;
+    Loaded* state = std::exchange(loaded, nullptr);
+    if (!state)
+        return;
+    // At exit, Qt's own globals may already be gone: the process takes everything with it.
+    // Windows whose application is gone, or that live on another thread, cannot be destroyed
+    // from here either; they are left as they are.
+    if (processIsExiting() || !onUiThread() || (!state->ownQApplication && !state->qtApplication)) {
+        (void)state->application.release();
+        (void)state->ownQApplication.release();
+        return;
+    }
+    state->application.reset();
+    state->ownQApplication.reset();
+    delete state;
 }
 
 QStringList takeSessionParameters(db::Database& database) {
@@ -120,7 +190,8 @@ Language languageOf(const QStringList& params) {
 }
 
 void dbSync(const QString& hostConnection) {
-    requireUsable();
+    requireUsable("DBSync");
+    TApplication* application = loaded->application.get();
     application->handle();
     application->setOnException([](QObject* sender, const std::exception& error) {
         if (F_Erro)
@@ -137,12 +208,13 @@ void dbSync(const QString& hostConnection) {
     database.setParams(params);
     database.attach(hostConnection);
     DataModule_Library->siLangDispatcher_Main.setActiveLanguage(languageOf(params));
+    application->setQtLanguage(languageOf(params));
 }
 
 void showReport(bool modal) {
-    requireUsable();
+    requireUsable("Ex_F_RelAcompanhamentoAdiantFornec");
     auto window = std::unique_ptr<TF_RelAcompanhamentoAdiantFornec>(
-        application->createForm<TF_RelAcompanhamentoAdiantFornec>());
+        loaded->application->createForm<TF_RelAcompanhamentoAdiantFornec>());
     F_RelAcompanhamentoAdiantFornec = window.get();
     const double server = db::toDays(DataHoraServidor());
     const double local = db::toDays(QDateTime::currentDateTime());
@@ -162,10 +234,11 @@ void showReport(bool modal) {
 }
 
 void libExit() {
-    if (released)
+    if (loaded && loaded->released)
         return;
-    requireUsable();
+    requireUsable("LibExit");
     // From now on an error of a window still open goes to the plain error box.
+    TApplication* application = loaded->application.get();
     application->setOnException({});
     application->removeTranslators();
     release(F_PesquisaGlobal);
@@ -174,8 +247,8 @@ void libExit() {
     // The multi-select lookup stays with the application object until unload.
     release(F_Erro);
     release(DataModule_Library);
-    released = true;
-    refusal = QStringLiteral("FIN081: LibExit was called; no entry point may be called afterwards");
+    loaded->released = true;
+    loaded->refusal = QStringLiteral("FIN081: LibExit was called; no entry point may be called afterwards");
 }
 
 } // namespace fin081::lifecycle

@@ -9,7 +9,7 @@
 // What the entry points do, from load to unload. Nothing here catches errors.
 namespace fin081::lifecycle {
 
-void load();   // when the library is loaded
+void load();   // at the first entry point call (from the user-interface thread), or by tests
 void unload(); // when it is unloaded
 void dbSync(const QString& hostConnection);
 void showReport(bool modal);

@@ -24,10 +24,24 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTranslator>
 
 using namespace fin081;
 
 using Rows = QList<QPair<QString, QVariant>>; // name, c_value (n_value is the position)
+
+namespace {
+// A host's own translation of one of Qt's texts.
+class HostTexts : public QTranslator {
+public:
+    QString translate(const char* context, const char* sourceText, const char*, int) const override {
+        return qstrcmp(context, "QPlatformTheme") == 0 && qstrcmp(sourceText, "Cancel") == 0
+                   ? QStringLiteral("Cancel (host)")
+                   : QString();
+    }
+    bool isEmpty() const override { return false; }
+};
+} // namespace
 
 class TestLibraryFrame : public QObject {
     Q_OBJECT
@@ -201,12 +215,32 @@ private slots:
         auto* window =
             TApplication::instance()->createForm<TF_Print_Form5>(&DataModule_Library->siLangDispatcher_Main);
         window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
         QCOMPARE(QCoreApplication::translate("QLineEdit", "&Copy"), QString("&Copiar"));
-        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Cancelar"));
+        QCOMPARE(QCoreApplication::translate("MsgDlg", "Cancel"), QString("Cancelar"));
+        // Qt's own dialogs in the session's language, from Qt's translation.
+        QCOMPARE(QCoreApplication::translate("QPrintDialog", "Print"), QString("Imprimir"));
+
+        // The host's own window, with the host's own translation, keeps the host's texts.
+        HostTexts hostTexts;
+        QCoreApplication::installTranslator(&hostTexts);
+        QWidget hostWindow;
+        hostWindow.show();
+        hostWindow.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&hostWindow));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Cancel (host)"));
+        QCOMPARE(QCoreApplication::translate("QLineEdit", "&Copy"), QString("&Copy"));
+        QCOMPARE(QCoreApplication::translate("QPrintDialog", "Print"), QString("Print"));
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QCOMPARE(QCoreApplication::translate("QLineEdit", "&Copy"), QString("&Copiar"));
+        QCoreApplication::removeTranslator(&hostTexts);
+
         lifecycle::libExit();
         file.remove();
         QCOMPARE(QCoreApplication::translate("QLineEdit", "&Copy"), QString("&Copy"));
-        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Cancel"));
+        QCOMPARE(QCoreApplication::translate("MsgDlg", "Cancel"), QString("Cancel"));
 
         QString box, text;
         test::ModalAnswer answer([&](QWidget* w) {

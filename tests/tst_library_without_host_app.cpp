@@ -1,4 +1,5 @@
-// A host without a QApplication: the plug-in makes its own and takes it down at unload.
+// A host without a QApplication: the plug-in makes its own at its first call and takes it down
+// at unload.
 #include "fin081.h"
 
 #include <QCoreApplication>
@@ -12,11 +13,12 @@ int main() {
             std::fprintf(stderr, "dlopen: %s\n", dlerror());
             return 1;
         }
+        // The first entry point call loads the library's objects.
+        reinterpret_cast<FIN081_LibExit>(dlsym(handle, "LibExit"))();
         if (!QCoreApplication::instance()) {
-            std::fprintf(stderr, "no application object after load\n");
+            std::fprintf(stderr, "no application object after the first call\n");
             return 1;
         }
-        reinterpret_cast<FIN081_LibExit>(dlsym(handle, "LibExit"))();
         dlclose(handle);
         if (QCoreApplication::instance()) {
             std::fprintf(stderr, "application object left behind after unload\n");

@@ -2,6 +2,7 @@
 
 #include "frame/Application.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 
 namespace fin081::ui {
@@ -17,24 +18,41 @@ struct Text {
     const char* spanish;
 };
 
-// Portuguese keeps the English words.
+// Portuguese keeps the English words. The buttons have a context of their own: Qt's
+// translation of its standard buttons serves every other dialog (the print dialog's, say).
 const Text texts[] = {
     {titleContext, "Warning", "Warning", "Advertencia"},
     {titleContext, "Error", "Error", "Error"},
     {titleContext, "Information", "Information", "Información"},
     {titleContext, "Confirm", "Confirm", "Confirmar"},
-    {"QPlatformTheme", "&Yes", "&Yes", "&Sí"},
-    {"QPlatformTheme", "&No", "&No", "&No"},
-    {"QPlatformTheme", "OK", "OK", "OK"},
-    {"QPlatformTheme", "Cancel", "Cancel", "Cancelar"},
-    {"QPlatformTheme", "Abort", "&Abort", "&Abortar"},
-    {"QPlatformTheme", "Retry", "&Retry", "&Reintente"},
-    {"QPlatformTheme", "Ignore", "&Ignore", "&Pasar por alto"},
-    {"QPlatformTheme", "N&o to All", "N&o to All", "N&o a todo"},
-    {"QPlatformTheme", "Yes to &All", "Yes to &All", "Sí &a todo"},
-    {"QPlatformTheme", "Help", "&Help", "&Ayudar"},
-    {"QGnomeTheme", "&OK", "OK", "OK"},
-    {"QGnomeTheme", "&Cancel", "Cancel", "Cancelar"},
+    {titleContext, "&Yes", "&Yes", "&Sí"},
+    {titleContext, "&No", "&No", "&No"},
+    {titleContext, "OK", "OK", "OK"},
+    {titleContext, "Cancel", "Cancel", "Cancelar"},
+    {titleContext, "&Abort", "&Abort", "&Abortar"},
+    {titleContext, "&Retry", "&Retry", "&Reintente"},
+    {titleContext, "&Ignore", "&Ignore", "&Pasar por alto"},
+    {titleContext, "N&o to All", "N&o to All", "N&o a todo"},
+    {titleContext, "Yes to &All", "Yes to &All", "Sí &a todo"},
+    {titleContext, "&Help", "&Help", "&Ayudar"},
+};
+
+struct ButtonText {
+    QMessageBox::StandardButton button;
+    const char* source;
+};
+
+const ButtonText buttonTexts[] = {
+    {QMessageBox::Yes, "&Yes"},
+    {QMessageBox::No, "&No"},
+    {QMessageBox::Ok, "OK"},
+    {QMessageBox::Cancel, "Cancel"},
+    {QMessageBox::Abort, "&Abort"},
+    {QMessageBox::Retry, "&Retry"},
+    {QMessageBox::Ignore, "&Ignore"},
+    {QMessageBox::NoToAll, "N&o to All"},
+    {QMessageBox::YesToAll, "Yes to &All"},
+    {QMessageBox::Help, "&Help"},
 };
 
 } // namespace
@@ -85,6 +103,9 @@ QMessageBox::StandardButton MessageDlg(const QString& message, MsgDlgType type,
                                               QMessageBox::Information, QMessageBox::Question,
                                               QMessageBox::NoIcon};
     QMessageBox box(icons[static_cast<int>(type)], msgDlgCaption(type), message, buttons, parent);
+    for (const ButtonText& b : buttonTexts)
+        if (QAbstractButton* button = box.button(b.button))
+            button->setText(QCoreApplication::translate(titleContext, b.source));
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

@@ -10,8 +10,8 @@ namespace fin081::ui {
 enum class MsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 
 // The titles and button captions of the standard message dialogs in one language
-// (Portuguese keeps the English words). While installed it
-// translates the buttons of every message box and the titles that MessageDlg uses.
+// (Portuguese keeps the English words). While installed it translates the titles and
+// buttons that MessageDlg uses.
 class MessageDialogTexts : public QTranslator {
     Q_OBJECT
 public:

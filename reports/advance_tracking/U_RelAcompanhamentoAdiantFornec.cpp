@@ -255,6 +255,9 @@ void TF_RelAcompanhamentoAdiantFornec::FormShow(QObject* Sender) {
     if (!Q_Empresa.isActive()) {
         Q_Empresa.open();
         DS_Empresa->refresh();
+        // The list view takes its column only once the model has it: set before the query
+        // opened, it kept the first column and the opened list had no height.
+        DBLookupComboBox1->setModelColumn(1);
     }
     selectCompany(EmpresaPadrao());
     cxDateEdit1->setDate(DataHoraServidor().date());
