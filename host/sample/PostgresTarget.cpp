@@ -230,9 +230,7 @@ QByteArray serverObjects() {
         throw Error(QStringLiteral("The PostgreSQL functions of the sample are missing from the build"));
     return file.readAll();
 }
-} // namespace
 
-namespace {
 Existing existingIn(const Connection& db) {
     Existing found;
     for (const auto& [schema, ours] : db.schemas()) {
