@@ -20,8 +20,9 @@ double code(const QString& option, const QString& text) {
 }
 
 QDate date(const QString& option, const QString& text) {
+    // Years 1 to 9999 are what every backend stores and binds as a date.
     const QDate d = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
-    if (!d.isValid())
+    if (!d.isValid() || d < QDate(1, 1, 1) || d > QDate(9999, 12, 31))
         throw UsageError{QStringLiteral("--%1: '%2' is not a date (YYYY-MM-DD)").arg(option, text)};
     return d;
 }
@@ -36,6 +37,30 @@ T oneOf(const QString& option, const QString& text, const QList<QPair<QString, T
     }
     throw UsageError{
         QStringLiteral("--%1: '%2' is not one of %3").arg(option, text, names.join(QStringLiteral(", ")))};
+}
+
+// A word the command line does not expect, shown unless it may hold a login or a password (a
+// URL or keywords given without --db).
+QString shown(const QString& word) {
+    if (word.contains(u'@') || word.contains(u'=') || word.contains(u':'))
+        return QStringLiteral("(not shown: it may hold a password)");
+    return u'\'' + word + u'\'';
+}
+
+// Each option once, and only those of the command.
+void allowOnly(const QCommandLineParser& parser, const QString& command,
+               const QList<QCommandLineOption>& options) {
+    QStringList allowed;
+    for (const QCommandLineOption& option : options)
+        allowed << option.names();
+    QStringList seen;
+    for (const QString& name : parser.optionNames()) {
+        if (!allowed.contains(name))
+            throw UsageError{QStringLiteral("--%1: not an option of %2").arg(name, command)};
+        if (seen.contains(name))
+            throw UsageError{QStringLiteral("--%1: given more than once").arg(name)};
+        seen << name;
+    }
 }
 } // namespace
 
@@ -54,19 +79,20 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     const QCommandLineOption db(
         QStringLiteral("db"),
         QStringLiteral("Host database: sqlite:PATH (default: the user's data folder) or a "
-                       "PostgreSQL URL (for sample: of a superuser)"),
+                       "PostgreSQL URL (for sample: of a superuser); every command"),
         QStringLiteral("url"));
-    const QCommandLineOption scale(QStringLiteral("scale"), QStringLiteral("tiny, demo or bench"),
+    const QCommandLineOption scale(QStringLiteral("scale"), QStringLiteral("sample: tiny, demo or bench"),
                                    QStringLiteral("scale"), QStringLiteral("demo"));
     const QCommandLineOption language(QStringLiteral("language"),
-                                      QStringLiteral("1 Portuguese, 2 Spanish, 3 English"),
+                                      QStringLiteral("run: 1 Portuguese, 2 Spanish, 3 English"),
                                       QStringLiteral("n"), QStringLiteral("1"));
-    const QCommandLineOption company(QStringLiteral("company"), QStringLiteral("the session's company"),
+    const QCommandLineOption company(QStringLiteral("company"),
+                                     QStringLiteral("run, report: the session's company (0 all)"),
                                      QStringLiteral("code"), QStringLiteral("1"));
-    const QCommandLineOption library(QStringLiteral("library"), QStringLiteral("path of libfin081.so"),
+    const QCommandLineOption library(QStringLiteral("library"), QStringLiteral("run: path of libfin081.so"),
                                      QStringLiteral("path"));
     const QCommandLineOption screenshot(QStringLiteral("screenshot"),
-                                        QStringLiteral("save the report window as PNG and close it"),
+                                        QStringLiteral("run: save the report window as PNG and close it"),
                                         QStringLiteral("file"));
     const QCommandLineOption replace(QStringLiteral("replace"),
                                      QStringLiteral("sample: replace the sample database that is there"));
@@ -119,8 +145,14 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         line.helpText = parser.helpText();
         return line;
     }
-    const QString command = parser.positionalArguments().value(0, QStringLiteral("run"));
+    const QStringList words = parser.positionalArguments();
+    const QString command = words.value(0, QStringLiteral("run"));
+    if (command != u"sample" && command != u"run" && command != u"report")
+        throw UsageError{QStringLiteral("unknown command %1").arg(shown(command))};
+    if (words.size() > 1)
+        throw UsageError{QStringLiteral("%1: unexpected argument %2").arg(command, shown(words[1]))};
     if (command == u"sample") {
+        allowOnly(parser, command, {db, scale, replace});
         line.command = CommandLine::Command::Sample;
         line.database = parser.value(db);
         line.scale = parser.value(scale);
@@ -128,24 +160,29 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         return line;
     }
     if (command == u"run") {
+        allowOnly(parser, command, {db, language, company, library, screenshot});
         line.command = CommandLine::Command::Run;
         RunOptions& options = line.run;
         options.database = parser.value(db);
-        options.language = parser.value(language);
-        options.company = parser.value(company);
+        options.language = oneOf<QString>(QStringLiteral("language"), parser.value(language),
+                                          {{QStringLiteral("1"), QStringLiteral("1")},
+                                           {QStringLiteral("2"), QStringLiteral("2")},
+                                           {QStringLiteral("3"), QStringLiteral("3")}});
+        options.company = QString::number(code(QStringLiteral("company"), parser.value(company)), 'f', 0);
         options.library = parser.value(library);
         options.screenshot = parser.value(screenshot);
         return line;
     }
-    if (command != u"report")
-        throw UsageError{QStringLiteral("unknown command '%1'").arg(command)};
+    allowOnly(parser, command,
+              {db, company, form, supplier, commitment, from, to, base, network, advances, order, csv, pdf,
+               documentsCsv, png, xlsx});
     line.command = CommandLine::Command::Report;
     ReportOptions& options = line.report;
     options.database = parser.value(db);
     UnattendedChoices& c = options.choices;
     if (parser.isSet(company)) {
         c.company = code(QStringLiteral("company"), parser.value(company));
-        options.sessionCompany = parser.value(company);
+        options.sessionCompany = QString::number(*c.company, 'f', 0);
     }
     c.form = oneOf<ReportForm>(QStringLiteral("form"), parser.value(form),
                                {{QStringLiteral("analitico"), ReportForm::Analytic},

@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <algorithm>
+#include <libpq-fe.h>
 
 namespace fin081::host {
 
@@ -21,6 +22,46 @@ bool isScheme(QStringView text) {
     return !text.isEmpty() && text.front().isLetter() && text.front().unicode() < 128 &&
            std::all_of(text.begin(), text.end(), schemeChar);
 }
+
+// libpq's reason for refusing a connection string, without the pieces of it that the reason
+// quotes (the whole URL, a keyword, a query parameter): any of them may be a password. A
+// quoted single character (an unexpected one, an expected ":") stays. Quotes pair up only when
+// the text has none of its own; otherwise the reason goes too.
+QString reasonWithoutQuotes(const char* error, const QString& text) {
+    const QString reason = QString::fromUtf8(error).trimmed();
+    if (text.contains(u'"') || reason.isEmpty())
+        return QStringLiteral("not understood");
+    QString kept;
+    qsizetype from = 0;
+    for (qsizetype open = reason.indexOf(u'"'); open >= 0; open = reason.indexOf(u'"', from)) {
+        const qsizetype close = reason.indexOf(u'"', open + 1);
+        if (close < 0)
+            return kept + reason.mid(from, open - from) + QStringLiteral("…");
+        const bool oneCharacter = close == open + 2;
+        kept +=
+            reason.mid(from, open - from) + (oneCharacter ? reason.mid(open, 3) : QStringLiteral("\"…\""));
+        from = close + 1;
+    }
+    kept += reason.mid(from);
+    return kept;
+}
+
+// What libpq will make of it: a malformed PostgreSQL address is refused here, before its
+// text can reach a message.
+void checkPostgresSyntax(const QString& url) {
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(url.toUtf8().constData(), &error);
+    if (options) {
+        PQconninfoFree(options);
+        return;
+    }
+    const QString reason = reasonWithoutQuotes(error ? error : "", url);
+    PQfreemem(error);
+    throw Error(
+        QStringLiteral("The database address is malformed: %1 (the address is not repeated, as it may "
+                       "hold a password)")
+            .arg(reason));
+}
 } // namespace
 
 bool isSqliteUrl(const QString& url) {
@@ -32,8 +73,10 @@ void checkDatabaseUrl(const QString& url) {
     const bool postgresUrl =
         url.startsWith(QStringLiteral("postgresql://")) || url.startsWith(QStringLiteral("postgres://"));
     const bool keywords = scheme < 0 && url.contains(u'=');
-    if (isSqliteUrl(url) || postgresUrl || keywords)
+    if (isSqliteUrl(url))
         return;
+    if (postgresUrl || keywords)
+        return checkPostgresSyntax(url);
     throw Error(
         QStringLiteral("Unknown kind of database '%1': use sqlite:PATH, postgresql://[USER@]HOST[:PORT]/DB "
                        "or PostgreSQL keywords such as \"host=H dbname=DB\"")

@@ -8,8 +8,8 @@ namespace fin081::host {
 // or PostgreSQL keywords such as "host=H dbname=DB".
 bool isSqliteUrl(const QString& url);
 
-// Throws Error for any other form; the error repeats only the scheme, as the rest may hold a
-// password.
+// Throws Error for any other form, and for a PostgreSQL address that libpq cannot read; the
+// error repeats at most the scheme, as the rest may hold a password.
 void checkDatabaseUrl(const QString& url);
 
 // Where the application logs in: the same server without the administrator's login or

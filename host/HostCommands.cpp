@@ -109,13 +109,19 @@ int createSample(const QString& urlOption, const QString& scaleName, bool replac
     else
         throw Error(QStringLiteral("Unknown scale '%1': use tiny, demo or bench").arg(scaleName));
 
-    fin081::InstallationSettings settings = fin081::InstallationSettings::load();
+    const fin081::SettingsFile file = fin081::SettingsFile::read();
+    if (file.state == fin081::SettingsFile::State::Refused)
+        throw Error(file.problem);
+    fin081::InstallationSettings settings = file.settings;
     // One settings file serves one sample: another sample's logins must keep working.
     if (!settings.serverName.isEmpty() && settings.serverName != serverNameOf(url))
         throw Error(QStringLiteral("The installation settings %1 belong to the sample at %2. Set "
                                    "FIN081_SETTINGS to another file for a second sample.")
                         .arg(fin081::InstallationSettings::defaultPath(), settings.serverName));
-    if (!replace && sample::exists(url))
+    const sample::Existing existing = sample::existing(url);
+    if (existing.kind == sample::Existing::Kind::Foreign)
+        throw Error(existing.refusal());
+    if (!replace && existing.kind == sample::Existing::Kind::Sample)
         throw Error(QStringLiteral("A sample database already exists at %1; pass --replace to replace it.")
                         .arg(serverNameOf(url)));
     settings.driverName = isSqliteUrl(url) ? QStringLiteral("SQLITE") : QStringLiteral("POSTGRESQL");
@@ -155,18 +161,22 @@ namespace {
 class HostSession {
 public:
     HostSession(const QString& database, const QString& language, const QString& company) {
-        fin081::InstallationSettings settings = fin081::InstallationSettings::load();
-        if (!database.isEmpty()) {
+        if (!database.isEmpty())
             checkDatabaseUrl(database);
+        const fin081::SettingsFile file = fin081::SettingsFile::read();
+        fin081::InstallationSettings settings = file.complete();
+        if (!file.warning.isEmpty())
+            std::fprintf(stderr, "fin081: warning: %s\n", qPrintable(file.warning));
+        if (!database.isEmpty()) {
             settings.driverName =
                 isSqliteUrl(database) ? QStringLiteral("SQLITE") : QStringLiteral("POSTGRESQL");
             settings.serverName = serverNameOf(database);
         }
-        if (settings.serverName.isEmpty())
-            throw Error(QStringLiteral("No host database configured: run 'fin081 sample' first"));
         const db::Dialect* dialect = db::Dialect::forDriverName(settings.driverName);
         if (!dialect)
-            throw Error(QStringLiteral("Unknown database driver '%1'").arg(settings.driverName));
+            throw Error(
+                QStringLiteral("The installation settings file %1 names an unknown database driver '%2'")
+                    .arg(file.path, settings.driverName));
         // Settings written before the server functions had a setting: the program's own file.
         const QString functions =
             settings.serverFunctions.isEmpty() ? serverFunctionsPath() : settings.serverFunctions;

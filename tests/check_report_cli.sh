@@ -113,4 +113,11 @@ if "$host" report $quarter --documents-csv "$work/new.csv" --xlsx "$work/new.xls
   fail "documents without the main CSV"
 fi
 grep -qF "goes with --csv" "$work/err" || fail "documents alone: said '$(cat "$work/err")'"
+
+# The command line itself: a date before year 1 (that PostgreSQL would bind as NULL), an option
+# of another command, an option given twice, a stray word.
+refuse "from: '-0001-01-01' is not a date" --from=-0001-01-01
+refuse "scale: not an option of report" --scale tiny
+refuse "company: given more than once" --company 0 --company 1
+refuse "report: unexpected argument 'extra'" extra
 echo "ok: the unattended report writes whole files (CSV, PDF, xlsx) and refuses as the window does"

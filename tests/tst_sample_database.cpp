@@ -12,6 +12,8 @@
 #include <QCryptographicHash>
 #include <QImage>
 #include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 
 using namespace fin081;
@@ -613,6 +615,55 @@ private slots:
         QCOMPARE(single(*database, QStringLiteral("select count(*) from KALDO_FIS.INCONSISTENCIA_PENDENTE"))
                      .toLongLong(),
                  0);
+    }
+
+    // Replacing takes only what the program made: a schema (PostgreSQL) or file (SQLite) by one of
+    // the sample's names without its mark is left alone, and the sample with it.
+    void replacesOnlyItsOwnSample() {
+        const QString target = scratch->sampleTarget();
+        QCOMPARE(sample::existing(target).kind, sample::Existing::Kind::Sample);
+        QString foreign;
+        const auto mark = [&](const QString& id) {
+            if (postgres()) {
+                scratch->adminExec(QStringLiteral("comment on schema kaldo_ven is '%1'").arg(id));
+                return;
+            }
+            const QString name = QStringLiteral("test.mark");
+            {
+                QSqlDatabase file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+                file.setDatabaseName(target.mid(7) + QStringLiteral("/KALDO_VEN.db"));
+                QVERIFY(file.open());
+                QVERIFY(file.exec(QStringLiteral("PRAGMA application_id = %1").arg(id)).lastError().type() ==
+                        QSqlError::NoError);
+            }
+            QSqlDatabase::removeDatabase(name);
+        };
+        if (postgres()) {
+            mark(QStringLiteral("someone else"));
+            foreign = QStringLiteral("The schema kaldo_ven");
+        } else {
+            mark(QStringLiteral("7"));
+            foreign = QStringLiteral("The file %1/KALDO_VEN.db").arg(target.mid(7));
+        }
+        const sample::Existing found = sample::existing(target);
+        QCOMPARE(found.kind, sample::Existing::Kind::Foreign);
+        QCOMPARE(found.foreign, foreign);
+        const fin081::InstallationSettings settings = fin081::InstallationSettings::load();
+        try {
+            sample::create(target, sample::Scale::Tiny,
+                           {settings.userName, settings.password, settings.rolePassword});
+            QFAIL("replaced");
+        } catch (const Error& e) {
+            QCOMPARE(e.message(),
+                     foreign +
+                         " is not part of a sample database that 'fin081 sample' made: it is left as it is");
+        }
+        QCOMPARE(single(*database, QStringLiteral("select count(*) from KALDO_VEN.ADIANTAMENTO_VIAGEM"))
+                     .toLongLong(),
+                 1);
+        mark(postgres() ? QStringLiteral("fin081 sample host database")
+                        : QStringLiteral("1177565233") /* "F081" */);
+        QCOMPARE(sample::existing(target).kind, sample::Existing::Kind::Sample);
     }
 
     void generatorIsDeterministic() {

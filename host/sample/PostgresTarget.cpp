@@ -16,6 +16,8 @@ namespace {
 using schema::Type;
 
 const char* const kSchemas = "kaldo, kaldo_fin, kaldo_mat, kaldo_fis, kaldo_ger, kaldo_ven";
+// Each schema of the sample says so in its comment: what --replace may replace.
+const char* const kMarker = "fin081 sample host database";
 
 class Connection {
 public:
@@ -70,13 +72,19 @@ public:
         return n;
     }
 
-    bool hasSchema(const char* name) const {
-        const char* values[] = {name};
-        PGresult* r = PQexecParams(conn_, "select 1 from pg_namespace where nspname = $1", 1, nullptr, values,
-                                   nullptr, nullptr, 0);
+    // The sample's schemas that the database has, each with whether this program made it.
+    QList<QPair<QString, bool>> schemas() const {
+        const char* values[] = {kSchemas, kMarker};
+        PGresult* r = PQexecParams(conn_,
+                                   "select nspname, obj_description(oid, 'pg_namespace') is not distinct "
+                                   "from $2 from pg_namespace where nspname = any(string_to_array($1, ', ')) "
+                                   "order by nspname",
+                                   2, nullptr, values, nullptr, nullptr, 0);
         if (PQresultStatus(r) != PGRES_TUPLES_OK)
             fail(r);
-        const bool found = PQntuples(r) > 0;
+        QList<QPair<QString, bool>> found;
+        for (int i = 0; i < PQntuples(r); ++i)
+            found.append({QString::fromUtf8(PQgetvalue(r, i, 0)), *PQgetvalue(r, i, 1) == 't'});
         PQclear(r);
         return found;
     }
@@ -222,22 +230,36 @@ QByteArray serverObjects() {
         throw Error(QStringLiteral("The PostgreSQL functions of the sample are missing from the build"));
     return file.readAll();
 }
+
+Existing existingIn(const Connection& db) {
+    Existing found;
+    for (const auto& [schema, ours] : db.schemas()) {
+        if (!ours)
+            return {Existing::Kind::Foreign, QStringLiteral("The schema %1").arg(schema)};
+        found.kind = Existing::Kind::Sample;
+    }
+    return found;
+}
 } // namespace
 
-bool postgresSampleExists(const QString& conninfo) {
-    return Connection(conninfo).hasSchema("kaldo");
+Existing existingPostgres(const QString& conninfo) {
+    return existingIn(Connection(conninfo));
 }
 
 QList<RowCount> createPostgres(const QString& conninfo, Scale scale, const Credentials& credentials) {
     if (credentials.user.isEmpty())
         throw Error(QStringLiteral("The sample database needs a login name"));
     Connection db(conninfo);
+    if (const Existing found = existingIn(db); found.kind == Existing::Kind::Foreign)
+        throw Error(found.refusal());
     prepareRoles(db, credentials);
 
     db.exec("begin");
     db.exec(QStringLiteral("drop schema if exists %1 cascade").arg(QLatin1String(kSchemas)));
-    for (const QString& schema : QString::fromLatin1(kSchemas).split(QStringLiteral(", ")))
+    for (const QString& schema : QString::fromLatin1(kSchemas).split(QStringLiteral(", "))) {
         db.exec(QStringLiteral("create schema ") + schema);
+        db.exec(QStringLiteral("comment on schema %1 is '%2'").arg(schema, QLatin1String(kMarker)));
+    }
     for (const QString& sql : schema::createTableStatements(schema::Backend::Postgres))
         db.exec(sql);
     db.exec(serverObjects());

@@ -23,15 +23,25 @@ struct RowCount {
     qint64 rows = 0;
 };
 
-// Creates the sample database anew at target, dropping what was there:
-//   "sqlite:PATH"   a folder with main.db and one file per schema
-//   a PostgreSQL URL or conninfo of a superuser connection to an existing database:
-//                   schemas, the role KALDO_USER, the login role, functions and data
-// Throws fin081::Error on failure. Returns the row count of every table, in
-// schema and table order.
-QList<RowCount> create(const QString& target, Scale scale, const Credentials& credentials);
+// What a target (as for create) holds under the sample's names: nothing, a sample that this
+// program made (it marks its files and schemas), or a file or schema of the same name that it
+// did not make and never replaces.
+struct Existing {
+    enum class Kind { Nothing, Sample, Foreign };
+    Kind kind = Kind::Nothing;
+    QString foreign; // "the file PATH", "the schema NAME"
+    QString refusal() const;
+};
+Existing existing(const QString& target);
 
-// Whether target (as for create) already holds a sample database.
-bool exists(const QString& target);
+// Creates the sample database at target, replacing a sample there:
+//   "sqlite:PATH"   a folder with main.db and one file per schema, built beside the old files
+//                   and moved over them when complete; readable by their owner only
+//   a PostgreSQL URL or conninfo of a superuser connection to an existing database:
+//                   schemas (replaced in one transaction), the role KALDO_USER, the login
+//                   role, functions and data
+// Throws fin081::Error on failure, and when target holds something foreign (Existing).
+// Returns the row count of every table, in schema and table order.
+QList<RowCount> create(const QString& target, Scale scale, const Credentials& credentials);
 
 } // namespace fin081::sample

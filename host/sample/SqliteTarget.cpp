@@ -9,8 +9,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 #include <unordered_map>
 
 namespace fin081::sample {
@@ -130,27 +137,54 @@ private:
     std::unordered_map<const Table*, sqlite3_stmt*> inserts_;
 };
 
-void removeOldFiles(const QDir& dir) {
+// Every file of the sample carries it in its header ("F081"): what --replace may replace.
+constexpr quint32 kApplicationId = 0x46303831;
+
+QStringList fileNames() {
     QStringList files{QStringLiteral("main.db")};
     for (const QString& schema : db::sqlite::schemaNames())
         files << schema + QStringLiteral(".db");
-    for (const QString& f : std::as_const(files))
-        for (const char* suffix : {"", "-journal", "-wal", "-shm"})
-            QFile::remove(dir.filePath(f + QLatin1String(suffix)));
-}
-} // namespace
-
-bool sqliteSampleExists(const QString& folder) {
-    return QFileInfo::exists(QDir(folder).filePath(QStringLiteral("main.db")));
+    return files;
 }
 
-QList<RowCount> createSqlite(const QString& folder, Scale scale, const Credentials& credentials) {
-    QDir dir(folder);
-    if (!dir.mkpath(QStringLiteral(".")))
-        throw Error(QStringLiteral("Cannot create the folder %1").arg(folder));
-    removeOldFiles(dir);
+bool madeHere(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = f.read(100);
+    return header.size() == 100 && header.startsWith(QByteArrayView("SQLite format 3\0", 16)) &&
+           qFromBigEndian<quint32>(header.constData() + 68) == kApplicationId;
+}
 
-    const QString main = dir.filePath(QStringLiteral("main.db"));
+[[noreturn]] void failOn(const QString& what, const QString& file) {
+    throw Error(
+        QStringLiteral("Cannot %1 %2: %3").arg(what, file, QString::fromLocal8Bit(std::strerror(errno))));
+}
+
+// New and readable by the owner alone, before SQLite writes anything into it.
+void createPrivate(const QString& file) {
+    const int fd = ::open(QFile::encodeName(file).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0)
+        failOn(QStringLiteral("create"), file);
+    ::close(fd);
+}
+
+// The files reach the disk before they take the old ones' place.
+void flushToDisk(const QString& file) {
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        failOn(QStringLiteral("write"), file);
+    const int synced = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    if (synced != 0)
+        failOn(QStringLiteral("write"), file);
+}
+
+QList<RowCount> build(const QString& main, Scale scale, const Credentials& credentials) {
+    for (const QString& file : fileNames())
+        createPrivate(QFileInfo(main).dir().filePath(file));
     Handle db(main);
     for (const QString& schema : db::sqlite::schemaNames()) {
         sqlite3_stmt* stmt = nullptr;
@@ -165,10 +199,13 @@ QList<RowCount> createSqlite(const QString& folder, Scale scale, const Credentia
             db.fail();
     }
     // New files: nothing to protect until the transaction commits.
-    for (const QString& schema : QStringList{QStringLiteral("main")} + db::sqlite::schemaNames())
+    const QStringList schemas = QStringList{QStringLiteral("main")} + db::sqlite::schemaNames();
+    for (const QString& schema : schemas)
         db.exec(QStringLiteral("PRAGMA %1.synchronous = OFF; PRAGMA %1.journal_mode = MEMORY").arg(schema));
 
     db.exec(QStringLiteral("BEGIN"));
+    for (const QString& schema : schemas)
+        db.exec(QStringLiteral("PRAGMA %1.application_id = %2").arg(schema).arg(kApplicationId));
     db.exec(QStringLiteral("CREATE TABLE main.dual (dummy VARCHAR(1)); INSERT INTO main.dual VALUES ('X')"));
     for (const QString& sql : schema::createTableStatements(schema::Backend::Sqlite))
         db.exec(sql);
@@ -188,6 +225,54 @@ QList<RowCount> createSqlite(const QString& folder, Scale scale, const Credentia
     QList<RowCount> counts;
     for (const Table& t : schema::tables())
         counts.append({t.qualifiedName(), db.count(t.qualifiedName())});
+    return counts;
+}
+} // namespace
+
+Existing existingSqlite(const QString& folder) {
+    Existing found;
+    for (const QString& name : fileNames()) {
+        const QString file = QDir(folder).filePath(name);
+        const QFileInfo info(file);
+        if (!info.exists() && !info.isSymLink())
+            continue;
+        if (!madeHere(file))
+            return {
+                Existing::Kind::Foreign,
+                QStringLiteral("The file %1").arg(file),
+            };
+        found.kind = Existing::Kind::Sample;
+    }
+    return found;
+}
+
+QList<RowCount> createSqlite(const QString& folder, Scale scale, const Credentials& credentials) {
+    QDir dir(folder);
+    if (!dir.mkpath(QStringLiteral(".")))
+        throw Error(QStringLiteral("Cannot create the folder %1").arg(folder));
+    if (const Existing found = existingSqlite(folder); found.kind == Existing::Kind::Foreign)
+        throw Error(found.refusal());
+
+    // Beside the old files, on the same file system, so that each moves over its old one whole.
+    QTemporaryDir building(dir.filePath(QStringLiteral(".new-sample-XXXXXX")));
+    if (!building.isValid())
+        throw Error(QStringLiteral("Cannot create a folder in %1: %2").arg(folder, building.errorString()));
+    const QList<RowCount> counts = build(building.filePath(QStringLiteral("main.db")), scale, credentials);
+    for (const QString& name : fileNames())
+        flushToDisk(building.filePath(name));
+    // The old journals would be played back into the new files. main.db goes last: it is what
+    // tells that a sample is there.
+    for (const QString& name : fileNames()) {
+        const QString target = dir.filePath(name);
+        for (const char* suffix : {"-journal", "-wal", "-shm"})
+            QFile::remove(target + QLatin1String(suffix));
+    }
+    QStringList order = fileNames();
+    order.move(0, order.size() - 1);
+    for (const QString& name : std::as_const(order))
+        if (std::rename(QFile::encodeName(building.filePath(name)).constData(),
+                        QFile::encodeName(dir.filePath(name)).constData()) != 0)
+            failOn(QStringLiteral("move the new sample to"), dir.filePath(name));
     return counts;
 }
 

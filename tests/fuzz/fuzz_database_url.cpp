@@ -1,6 +1,6 @@
 // The database URLs of --db and of the installation settings: refusals repeat no more than a
-// scheme, the server name kept and shown carries no password, the sample's login is a plain
-// identifier, and the PostgreSQL keywords are read from any server name.
+// scheme (or libpq's reason without the address), the server name kept and shown carries no password, the
+// sample's login is a plain identifier, and the PostgreSQL keywords are read from any server name.
 #include "db/ConnectionString.h"
 #include "db/Error.h"
 #include "fuzz/Require.h"
@@ -21,6 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         host::checkDatabaseUrl(url);
     } catch (const Error& e) {
+        if (e.message().startsWith(QStringLiteral("The database address is malformed: "))) {
+            static const QRegularExpression quotedPiece(QStringLiteral("\"[^\"]{2,}\""));
+            require(!quotedPiece.match(e.message()).hasMatch(), "a malformed address is not quoted");
+            require(url.size() < 3 || !e.message().contains(url), "a malformed address is not repeated");
+            return 0;
+        }
         static const QRegularExpression named(QStringLiteral("^Unknown kind of database '([^']*)'"));
         const QRegularExpressionMatch m = named.match(e.message());
         require(m.hasMatch(), "a refusal says what it refuses");
