@@ -24,6 +24,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
@@ -205,6 +206,23 @@ private slots:
     }
 
     void cleanup() { QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n'))); }
+
+    // The opened company list lists the companies with room for each (its view shows the
+    // name column, which exists only once the query opened).
+    void companyListOpensWithItsRows() {
+        const auto w = showWindow();
+        QComboBox* box = w->DBLookupComboBox1;
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
+        QTRY_VERIFY(box->view()->isVisible());
+        auto* list = qobject_cast<QListView*>(box->view());
+        QVERIFY(list);
+        QCOMPARE(list->modelColumn(), 1);
+        QVERIFY2(box->view()->window()->height() >= box->count() * 10,
+                 qPrintable(QString::number(box->view()->window()->height())));
+        QTest::keyClick(box->view(), Qt::Key_Escape);
+        QTRY_VERIFY(!box->view()->isVisible());
+    }
 
     void looksAsDesigned() {
         const auto w = showWindow();
