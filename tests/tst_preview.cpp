@@ -10,55 +10,110 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <stdexcept>
 
 using namespace fin081;
 
 namespace {
-// A4 pages that say their number, made one at a time.
-// Its first `failures` preparations fail, as a report whose database is unreachable.
+// Pages that say their number (A4 unless told), made one at a time. Its first `failures`
+// preparations after `failAfter` good ones fail, as a report whose database is unreachable.
 class NumberedPages : public ui::PageSource {
 public:
-    explicit NumberedPages(int total, int failures = 0)
+    explicit NumberedPages(int total, int failures = 0, QSizeF size = {210, 297})
         : total_(total)
-        , failures_(failures) {}
-    QSizeF pageSize() const override { return {210, 297}; }
+        , failures_(failures)
+        , size_(size) {}
+    QSizeF pageSize() const override { return size_; }
     bool preparePage(int n) override {
         failIfAsked();
-        made_ = qMax(made_, qMin(n, total_));
+        makeUpTo(qMin(n, total_));
         return n <= total_;
     }
     int prepareAll() override {
         failIfAsked();
-        return made_ = total_;
+        makeUpTo(total_);
+        return total_;
     }
     int pageCount() const override { return made_; }
     bool complete() const override { return made_ == total_; }
     void paintPage(int n, QPainter& p) const override {
+        if (paintFailures > 0) {
+            --paintFailures;
+            throw std::runtime_error("página perdida");
+        }
         QFont f("Liberation Sans");
         f.setPixelSize(8); // millimetres: the painter is in mm
         p.setFont(f);
         p.drawText(QRectF(20, 20, 170, 20), QStringLiteral("Página %1").arg(n));
-        p.drawRect(QRectF(10, 10, 190, 277));
+        p.drawRect(QRectF(10, 10, size_.width() - 20, size_.height() - 20));
     }
     void cancel() override {}
 
+    int failAfter = 0;
+    // Each page made, as a report's progress: the preview processes events there.
+    std::function<void(int made)> onPage;
+    // Paintings that fail next, as a page that must be made again from a dead database.
+    mutable int paintFailures = 0;
+
 private:
     void failIfAsked() {
+        if (failAfter > 0) {
+            --failAfter;
+            return;
+        }
         if (failures_ > 0) {
             --failures_;
             throw std::runtime_error("servidor indisponível");
         }
     }
+    void makeUpTo(int n) {
+        while (made_ < n) {
+            ++made_;
+            if (onPage)
+                onPage(made_);
+        }
+    }
     int total_;
     int failures_;
+    QSizeF size_;
     int made_ = 0;
 };
+// Counts the paint events where it is installed.
+class PaintCount : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+// Whether a line edit has room for the whole text: the room its style leaves for text, less
+// the two pixels a line edit keeps on each side.
+bool showsWhole(QLineEdit* box, const QString& text) {
+    QStyleOptionFrame frame;
+    frame.initFrom(box);
+    frame.rect = box->rect();
+    frame.lineWidth =
+        box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, box) : 0;
+    const QRect room = box->style()
+                           ->subElementRect(QStyle::SE_LineEditContents, &frame, box)
+                           .marginsRemoved(box->textMargins());
+    return box->fontMetrics().horizontalAdvance(text) <= room.width() - 4;
+}
+
 // Keeps the focus from arriving where it is installed.
 class DropFocusIn : public QObject {
 protected:
@@ -73,6 +128,11 @@ class TestPreview : public QObject {
     // Runs steps inside the modal preview of a report of `pages` pages, then closes it.
     void preview(int pages, const std::function<void(TF_Preview*)>& steps, std::function<void()> print = {}) {
         NumberedPages report(pages);
+        preview(report, steps, std::move(print));
+    }
+
+    void preview(NumberedPages& report, const std::function<void(TF_Preview*)>& steps,
+                 std::function<void()> print = {}) {
         auto* w = app->createForm<TF_Preview>();
         F_Preview = w;
         // The report starts when the page box takes the focus, once the window is active.
@@ -151,33 +211,57 @@ private slots:
         delete w;
     }
 
-    // A generation that failed when the window opened is tried again by the next paging key,
-    // button or page box action, which then does its own work.
-    void failedGenerationIsTriedAgain_data() {
+    // A report that fails before its first page has nothing to show: the error reaches the
+    // application's handler over the preview, and the preview closes.
+    void aReportThatFailsAtOnceClosesThePreview() {
+        NumberedPages report(5, 1);
+        auto* w = app->createForm<TF_Preview>();
+        QStringList errors;
+        bool shownAtError = false;
+        app->setOnException([&](QObject*, const std::exception& e) {
+            errors << QString::fromUtf8(e.what());
+            shownAtError = w->isVisible();
+        });
+        const auto restore = qScopeGuard([this] { app->setOnException(nullptr); });
+        bool leftOpen = false;
+        test::ModalAnswer answer([&](QWidget*) { return !errors.isEmpty(); },
+                                 [&](QWidget* shown) {
+                                     leftOpen = shown == w;
+                                     shown->close();
+                                 });
+        w->Execute(report, {});
+        QCOMPARE(errors, QStringList{"servidor indisponível"});
+        QVERIFY(shownAtError);
+        QVERIFY(!leftOpen);
+        QVERIFY(!w->isVisible());
+        delete w;
+    }
+
+    // A page after the first that fails leaves the pages shown; the next paging key, button or
+    // page box action makes the report again and does its own work.
+    void aFailedPageIsTriedAgain_data() {
         QTest::addColumn<QString>("action");
         QTest::addColumn<int>("page");
-        QTest::newRow("Page Down") << "PageDown" << 1;
         QTest::newRow("Ctrl+End") << "Ctrl+End" << 5;
         QTest::newRow("page typed and Enter") << "3 Enter" << 3;
         QTest::newRow("next page button") << "SpeedButton5" << 2;
     }
 
-    void failedGenerationIsTriedAgain() {
+    void aFailedPageIsTriedAgain() {
         QFETCH(QString, action);
         NumberedPages report(5, 1);
+        report.failAfter = 1; // the first page
         QStringList errors;
         app->setOnException(
             [&](QObject*, const std::exception& e) { errors << QString::fromUtf8(e.what()); });
         const auto restore = qScopeGuard([this] { app->setOnException(nullptr); });
-        auto* w = app->createForm<TF_Preview>();
-        test::ModalAnswer answer([&](QWidget*) {
-            const auto closing = qScopeGuard([w] { w->close(); });
-            QTRY_COMPARE(errors, QStringList{"servidor indisponível"});
-            QVERIFY(!w->Executed);
-            QCOMPARE(w->ppViewer1->absolutePageNo(), 0);
-            if (action == "PageDown") {
-                keys(w, {Qt::Key_PageDown});
-            } else if (action == "Ctrl+End") {
+        preview(report, [&](TF_Preview* w) {
+            keys(w, {QKeyCombination(Qt::ControlModifier, Qt::Key_End)});
+            QCOMPARE(errors, QStringList{"servidor indisponível"});
+            QCOMPARE(w->ppViewer1->absolutePageNo(), 1);
+            QVERIFY(w->isVisible());
+            QCOMPARE(w->L_Status->text(), QString("Página 1 de 1+ (falha ao gerar o relatório)"));
+            if (action == "Ctrl+End") {
                 keys(w, {QKeyCombination(Qt::ControlModifier, Qt::Key_End)});
             } else if (action == "3 Enter") {
                 w->NumEdit1->selectAll();
@@ -187,13 +271,183 @@ private slots:
                 QTest::mouseClick(w->SpeedButton5, Qt::LeftButton);
             }
             QTEST(w->ppViewer1->absolutePageNo(), "page");
-            QVERIFY(w->Executed);
             QTEST(int(w->NumEdit1->Value()), "page");
+            QVERIFY(w->L_Status->text().startsWith("Página "));
+            QVERIFY(!w->L_Status->text().contains("falha"));
             QCOMPARE(errors.size(), 1);
         });
+    }
+
+    // Drawing the page again (the view resized) may have to make it again: a failure there
+    // reaches the application's handler, and the status line says so.
+    void aPageThatFailsToRedrawReachesTheHandler() {
+        NumberedPages report(3);
+        QStringList errors;
+        app->setOnException(
+            [&](QObject*, const std::exception& e) { errors << QString::fromUtf8(e.what()); });
+        const auto restore = qScopeGuard([this] { app->setOnException(nullptr); });
+        preview(report, [&](TF_Preview* w) {
+            report.paintFailures = 1;
+            w->ppViewer1->resize(w->ppViewer1->width() - 100, w->ppViewer1->height());
+            QCOMPARE(errors, QStringList{"página perdida"});
+            QCOMPARE(w->L_Status->text(), QString("Página 1 de 1+ (falha ao gerar o relatório)"));
+            QVERIFY(w->isVisible());
+            keys(w, {QKeyCombination(Qt::ControlModifier, Qt::Key_Home)}); // draws it again
+            QVERIFY(!w->ppViewer1->renderedPage().isNull());
+            QCOMPARE(w->L_Status->text(), QString("Página 1 de 1+"));
+        });
+    }
+
+    // The window is drawn before the report starts (a database that keeps it waiting would
+    // leave it undrawn meanwhile), and a wait cursor shows while pages are made.
+    void pagesAreMadeUnderAWaitCursorOnceTheWindowIsDrawn() {
+        NumberedPages report(3);
+        auto* w = app->createForm<TF_Preview>();
+        PaintCount painted;
+        w->ppViewer1->viewport()->installEventFilter(&painted);
+        QList<int> paintsAtPage;
+        QList<bool> waitCursorAtPage;
+        report.onPage = [&](int) {
+            paintsAtPage << painted.count;
+            const QCursor* cursor = QApplication::overrideCursor();
+            waitCursorAtPage << (cursor && cursor->shape() == Qt::WaitCursor);
+        };
+        bool waitCursorAfter = true;
+        test::ModalAnswer answer([w](QWidget*) { return w->ppViewer1->absolutePageNo() == 1; },
+                                 [&](QWidget*) {
+                                     keys(w, {QKeyCombination(Qt::ControlModifier, Qt::Key_End)});
+                                     waitCursorAfter = QApplication::overrideCursor() != nullptr;
+                                     w->close();
+                                 });
         w->Execute(report, {});
         QVERIFY(answer.answered());
         delete w;
+        QCOMPARE(waitCursorAtPage, QList<bool>({true, true, true}));
+        QVERIFY(!waitCursorAfter);
+        QVERIFY2(paintsAtPage.value(0) > 0, "the first page was made before the window was drawn");
+    }
+
+    // Esc first closes an open zoom list, keeping the choice; the next Esc closes the window.
+    // The list closes as it sees the key, so the window's Esc shortcut must not see it too.
+    void escClosesAnOpenZoomListFirst_data() {
+        QTest::addColumn<bool>("throughTheWindowSystem");
+        QTest::newRow("to the list") << false;
+        QTest::newRow("through the window system") << true;
+    }
+
+    void escClosesAnOpenZoomListFirst() {
+        QFETCH(bool, throughTheWindowSystem);
+        preview(2, [&](TF_Preview* w) {
+            QComboBox* zoom = w->AdrockComboBox1;
+            QTest::mouseClick(zoom, Qt::LeftButton);
+            QAbstractItemView* list = zoom->view();
+            QTRY_VERIFY(list->isVisible());
+            QTest::keyClick(list, Qt::Key_Down);
+            if (throughTheWindowSystem)
+                QTest::keyClick(list->window()->windowHandle(), Qt::Key_Escape);
+            else
+                QTest::keyClick(list, Qt::Key_Escape);
+            QTRY_VERIFY(!list->isVisible());
+            QVERIFY(w->isVisible());
+            QCOMPARE(zoom->currentIndex(), 0);
+            if (throughTheWindowSystem)
+                return; // offscreen, the window's next key does not arrive this way
+            QTest::keyClick(zoom, Qt::Key_Escape);
+            QVERIFY(!w->isVisible());
+        });
+    }
+
+    // Paging while Ctrl+End still makes the pages: the user's last command is what shows
+    // once the pages are made.
+    void lastPagingCommandWins_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("page");
+        QTest::newRow("first page button") << "SpeedButton3" << 1;
+        QTest::newRow("page typed and Enter") << "4 Enter" << 4;
+        QTest::newRow("previous page button") << "SpeedButton4" << 1;
+    }
+
+    void lastPagingCommandWins() {
+        QFETCH(QString, command);
+        QFETCH(int, page);
+        NumberedPages report(20);
+        TF_Preview* shown = nullptr;
+        report.onPage = [&](int made) {
+            if (shown)
+                shown->ppViewer1->showProgress(made);
+            QCoreApplication::processEvents();
+        };
+        bool commanded = false;
+        preview(report, [&](TF_Preview* w) {
+            shown = w;
+            QTimer::singleShot(0, w, [&, w] {
+                commanded = true;
+                if (command == "4 Enter") {
+                    w->NumEdit1->selectAll();
+                    QTest::keyClicks(w->NumEdit1, "4");
+                    keys(w, {Qt::Key_Return});
+                } else {
+                    QTest::mouseClick(w->findChild<QToolButton*>(command), Qt::LeftButton);
+                }
+            });
+            keys(w, {QKeyCombination(Qt::ControlModifier, Qt::Key_End)});
+            QVERIFY(commanded);
+            QCOMPARE(w->ppViewer1->absolutePageNo(), page);
+            QCOMPARE(int(w->NumEdit1->Value()), page);
+            QCOMPARE(w->L_Status->text(), QString("Página %1 de 20").arg(page));
+        });
+    }
+
+    // The page box shows the whole number of any page, as typed and as shown, beside the
+    // paging buttons.
+    void pageBoxShowsWholeNumbers_data() {
+        QTest::addColumn<int>("pages");
+        QTest::newRow("1.622") << 1622;
+        QTest::newRow("3.159") << 3159;
+        QTest::newRow("12.345") << 12345;
+    }
+
+    void pageBoxShowsWholeNumbers() {
+        QFETCH(int, pages);
+        preview(pages, [&](TF_Preview* w) {
+            TNumEdit* box = w->NumEdit1;
+            keys(w, {QKeyCombination(Qt::ControlModifier, Qt::Key_End)});
+            QCOMPARE(w->ppViewer1->absolutePageNo(), pages);
+            QCOMPARE(box->Value(), double(pages));
+            QVERIFY2(showsWhole(box, box->NumberText(pages)), qPrintable(box->NumberText(pages)));
+            QVERIFY2(showsWhole(box, box->FixedText(pages)), qPrintable(box->FixedText(pages)));
+            box->selectAll();
+            QTest::keyClicks(box, QString::number(pages - 1));
+            keys(w, {Qt::Key_Return});
+            QCOMPARE(w->ppViewer1->absolutePageNo(), pages - 1);
+            // Nothing overlaps in the paging group.
+            const QList<QWidget*> row{w->SpeedButton3, w->SpeedButton4, box, w->SpeedButton5,
+                                      w->SpeedButton6};
+            for (int i = 0; i < row.size(); ++i) {
+                QVERIFY(w->Panel2->rect().contains(row[i]->geometry()));
+                if (i > 0)
+                    QVERIFY(row[i - 1]->geometry().right() < row[i]->geometry().left());
+            }
+            QVERIFY(w->Panel2->geometry().right() < w->Panel3->geometry().left());
+        });
+    }
+
+    // The zoom box shows each of its items whole, clear of its arrow.
+    void zoomBoxShowsItsItemsWhole() {
+        preview(1, [](TF_Preview* w) {
+            QComboBox* zoom = w->AdrockComboBox1;
+            QStyleOptionComboBox option;
+            option.initFrom(zoom);
+            option.editable = false;
+            option.frame = true;
+            const QRect field = zoom->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                              QStyle::SC_ComboBoxEditField, zoom);
+            for (int i = 0; i < zoom->count(); ++i)
+                QVERIFY2(zoom->fontMetrics().horizontalAdvance(zoom->itemText(i)) <= field.width() - 2,
+                         qPrintable(zoom->itemText(i)));
+            QVERIFY(w->Panel3->rect().contains(zoom->geometry()));
+            QVERIFY(w->Panel4->rect().contains(w->Panel3->geometry()));
+        });
     }
 
     void typedPageAndEnter() {
@@ -235,20 +489,35 @@ private slots:
         });
     }
 
-    void wholePageFits() {
-        preview(3, [](TF_Preview* w) {
-            chooseZoom(w, 1);                                   // "Página Inteira"
-            QCOMPARE(QApplication::focusWidget(), w->NumEdit1); // back in the page box
-            QVERIFY(w->ppViewer1->verticalRange() < w->ppViewer1->clientHeight());
-            keys(w, {Qt::Key_PageDown}); // the bottom is negative: no page turn
-            QCOMPARE(w->ppViewer1->absolutePageNo(), 1);
+    // A page that fits the view whole: Page Down turns to the next page, Page Up to the
+    // previous one; the arrow keys have nothing to scroll.
+    void pageDownTurnsAPageThatFits_data() {
+        QTest::addColumn<QSizeF>("size");
+        QTest::addColumn<int>("zoomItem");
+        QTest::newRow("a landscape strip at page width") << QSizeF(297, 105) << 0;
+        QTest::newRow("a whole A4 page") << QSizeF(210, 297) << 1;
+    }
+
+    void pageDownTurnsAPageThatFits() {
+        QFETCH(QSizeF, size);
+        QFETCH(int, zoomItem);
+        NumberedPages report(3, 0, size);
+        preview(report, [&](TF_Preview* w) {
+            if (zoomItem != 0)
+                chooseZoom(w, zoomItem);
+            QCOMPARE(QApplication::focusWidget(), w->NumEdit1);
+            QVERIFY2(w->ppViewer1->verticalRange() < w->ppViewer1->clientHeight(), "the page must fit");
+            keys(w, {Qt::Key_PageDown});
+            QCOMPARE(w->ppViewer1->absolutePageNo(), 2);
+            QCOMPARE(w->NumEdit1->Value(), 2.0);
             keys(w, {Qt::Key_Right, Qt::Key_Right, Qt::Key_Down});
-            QCOMPARE(w->ppViewer1->absolutePageNo(), 1);
+            QCOMPARE(w->ppViewer1->absolutePageNo(), 2);
             QCOMPARE(w->ppViewer1->horizontalScrollBar()->value(), 0); // nothing to scroll
             QCOMPARE(w->ppViewer1->verticalScrollBar()->value(), 0);
-            w->ppViewer1->gotoPage(2);
             keys(w, {Qt::Key_PageUp}); // at position 0: the previous page
             QCOMPARE(w->ppViewer1->absolutePageNo(), 1);
+            keys(w, {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageDown});
+            QCOMPARE(w->ppViewer1->absolutePageNo(), 3);
         });
     }
 

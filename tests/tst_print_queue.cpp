@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -275,6 +276,49 @@ private slots:
         QCOMPARE(matchPages(printedPages, ownPages), QList<int>({2, 3, 2, 3}));
         QCOMPARE(printedPages[2], printedPages[0]);
         QCOMPARE(printedPages[3], printedPages[1]);
+    }
+
+    // A list of pages typed under "Pages" is taken, and those pages print.
+    void printsThePagesTypedUnderPages_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QList<int>>("pages");
+        QTest::newRow("2-3") << "2-3" << QList<int>{2, 3};
+        QTest::newRow("3") << "3" << QList<int>{3};
+        QTest::newRow("1") << "1" << QList<int>{1};
+        QTest::newRow("1-2 with spaces") << " 1 - 2 " << QList<int>{1, 2};
+    }
+
+    void printsThePagesTypedUnderPages() {
+        QFETCH(QString, typed);
+        QFETCH(QList<int>, pages);
+        const QStringList before = printedFiles();
+        QString refused;
+        printFromPreview([&](QWidget* d) {
+            QTest::mouseClick(buttonCalled(d, "&Options >>"), Qt::LeftButton);
+            QTest::mouseClick(d->findChild<QRadioButton*>("pagesRadioButton"), Qt::LeftButton);
+            auto* list = d->findChild<QLineEdit*>("pagesLineEdit");
+            QVERIFY(list && list->isEnabled());
+            QTest::keyClicks(list, typed);
+            // A refusal is a message box over the dialog.
+            test::ModalAnswer refusal([&](QWidget* box) {
+                refused = box->windowTitle();
+                box->close();
+            });
+            printOnTheQueue(d);
+            if (d->isVisible())
+                d->close();
+        });
+        QVERIFY2(refused.isEmpty(), qPrintable(refused));
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+        const QString printed = nextPrinted(before);
+        QVERIFY2(!printed.isEmpty(), "nothing came out of the queue");
+        const auto removePrinted = qScopeGuard([printed] { QFile::remove(printed); });
+        QTemporaryDir dir;
+        ListWindow own;
+        report::Generator generator(own.report);
+        const QList<QImage> ownPages =
+            pageImages(test::writeReportPdf(generator, dir.path(), "own"), dir.path());
+        QCOMPARE(matchPages(pageImages(printed, dir.path()), ownPages), pages);
     }
 
     // Imprime of the inconsistency list over the tiny sample: the list as the engine draws it.

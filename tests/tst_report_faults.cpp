@@ -412,10 +412,11 @@ private slots:
                          : statement.startsWith("EXECUTE") && statement.contains(", 1006,"),
                      qPrintable(statement));
         }
-        // No page of the broken run: none at all, or only the complete pages made before it.
-        QCOMPARE(failed.previews, 1);
+        // No page of the broken run: a failure before the first page closes the preview after
+        // the error; a later one leaves only the complete pages made before it.
+        QCOMPARE(failed.previews, moment == Moment::Pages ? 1 : 0);
         QVERIFY(!failed.complete);
-        QCOMPARE(failed.pages, moment == Moment::Pages ? 1 : 0);
+        QCOMPARE(failed.pages, moment == Moment::Pages ? 1 : -1);
         QCOMPARE(failed.shownPage, moment == Moment::Pages);
         QVERIFY(w->isVisible());
 

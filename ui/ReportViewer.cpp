@@ -1,8 +1,11 @@
 #include "ui/ReportViewer.h"
 
+#include "frame/Application.h"
+
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <cmath>
@@ -16,6 +19,14 @@ constexpr int kShadow = 4;
 double screenDpi(const QWidget* w) {
     return w->logicalDpiX() > 0 ? w->logicalDpiX() : 96.0;
 }
+
+class WaitCursor {
+public:
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
 } // namespace
 
 ReportViewer::ReportViewer(QWidget* parent)
@@ -69,19 +80,43 @@ void ReportViewer::nextPage() {
 void ReportViewer::lastPage() {
     if (!source_)
         return;
+    const int command = ++commands_;
     setStatus(tr("Gerando as páginas..."));
-    showPage(source_->prepareAll());
+    int last = 0;
+    if (makePages(command, [&] { last = source_->prepareAll(); }))
+        showPage(last);
 }
 
 void ReportViewer::gotoPage(int n) {
     showPage(n);
 }
 
+bool ReportViewer::makePages(int command, const std::function<void()>& make) {
+    {
+        const WaitCursor busy;
+        try {
+            make();
+        } catch (...) {
+            showFailure();
+            throw;
+        }
+    }
+    if (command == commands_ && source_)
+        return true;
+    // A later command showed its page meanwhile: it stays, and says how far the report got.
+    showPageStatus();
+    return false;
+}
+
 void ReportViewer::showPage(int n) {
     if (!source_)
         return;
+    const int command = ++commands_;
     n = qMax(1, n);
-    if (!source_->preparePage(n))
+    bool exists = false;
+    if (!makePages(command, [&] { exists = source_->preparePage(n); }))
+        return;
+    if (!exists)
         n = qMax(1, source_->pageCount());
     if (source_->pageCount() == 0) {
         page_ = 0;
@@ -92,10 +127,23 @@ void ReportViewer::showPage(int n) {
     const bool changed = n != page_;
     page_ = n;
     render();
-    setStatus(source_->complete() ? tr("Página %1 de %2").arg(page_).arg(source_->pageCount())
-                                  : tr("Página %1 de %2+").arg(page_).arg(source_->pageCount()));
+    showPageStatus();
     if (changed)
         emit pageChanged(page_);
+}
+
+void ReportViewer::showPageStatus() {
+    if (!source_ || page_ < 1)
+        return;
+    setStatus(source_->complete() ? tr("Página %1 de %2").arg(page_).arg(source_->pageCount())
+                                  : tr("Página %1 de %2+").arg(page_).arg(source_->pageCount()));
+}
+
+void ReportViewer::showFailure() {
+    if (source_ && page_ > 0)
+        setStatus(tr("Página %1 de %2+ (falha ao gerar o relatório)").arg(page_).arg(source_->pageCount()));
+    else
+        setStatus(tr("Falha ao gerar o relatório"));
 }
 
 double ReportViewer::scale() const {
@@ -118,22 +166,31 @@ double ReportViewer::scale() const {
 }
 
 void ReportViewer::render() {
-    if (!source_ || page_ < 1) {
-        image_ = QImage();
-    } else {
-        const double s = scale();
-        const QSizeF mm = source_->pageSize();
-        image_ =
-            QImage(qMax(1, qRound(mm.width() * s)), qMax(1, qRound(mm.height() * s)), QImage::Format_RGB32);
-        image_.fill(palette().color(QPalette::Base));
-        QPainter p(&image_);
+    const auto shown = qScopeGuard([this] {
+        updateScrollBars();
+        viewport()->update();
+    });
+    image_ = QImage();
+    if (!source_ || page_ < 1)
+        return;
+    const double s = scale();
+    const QSizeF mm = source_->pageSize();
+    QImage image(qMax(1, qRound(mm.width() * s)), qMax(1, qRound(mm.height() * s)), QImage::Format_RGB32);
+    image.fill(palette().color(QPalette::Base));
+    {
+        QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
         p.scale(s, s);
-        source_->paintPage(page_, p);
+        // A page no longer kept is made again: that may fail, and nothing half drawn shows.
+        try {
+            source_->paintPage(page_, p);
+        } catch (...) {
+            showFailure();
+            throw;
+        }
     }
-    updateScrollBars();
-    viewport()->update();
+    image_ = image;
 }
 
 int ReportViewer::verticalRange() const {
@@ -192,10 +249,13 @@ void ReportViewer::paintEvent(QPaintEvent*) {
 
 void ReportViewer::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
-    if (zoomSetting_ == ZoomSetting::Percentage)
-        updateScrollBars();
-    else
-        render();
+    // Drawing the page again may make it again; no handler above an event takes a failure.
+    guarded(this, [this] {
+        if (zoomSetting_ == ZoomSetting::Percentage)
+            updateScrollBars();
+        else
+            render();
+    });
 }
 
 } // namespace fin081::ui

@@ -31,6 +31,9 @@ public:
     void setZoomPercentage(int percent); // also makes the setting Percentage
     int zoomPercentage() const { return zoomPercentage_; }
 
+    // Paging commands. Pages are made under a wait cursor; when a later command arrives
+    // while one makes pages (the source processes events), the later one is what shows. A
+    // failure propagates, the status line saying so.
     void firstPage();
     void priorPage();
     void nextPage();
@@ -66,8 +69,13 @@ protected:
 
 private:
     void showPage(int n);
+    // Runs make (which makes pages) for paging command `command`; false when a later
+    // command came meanwhile.
+    bool makePages(int command, const std::function<void()>& make);
     double scale() const; // pixels per millimetre
     void render();
+    void showPageStatus();
+    void showFailure();
     void updateScrollBars();
     void setStatus(const QString& text);
 
@@ -75,6 +83,7 @@ private:
     ZoomSetting zoomSetting_ = ZoomSetting::PageWidth;
     int zoomPercentage_ = 100;
     int page_ = 0;
+    int commands_ = 0; // paging commands so far
     QString status_;
     QImage image_;
     std::function<void()> printHandler_;

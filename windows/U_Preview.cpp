@@ -7,7 +7,9 @@
 #include "ui/SpeedButton.h"
 #include "windows/NumEdit.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -16,6 +18,7 @@
 #include <QPainter>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QStyleOptionFrame>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -129,7 +132,7 @@ TF_Preview::TF_Preview(QWidget* owner)
     connect(Irparapgina1, &QAction::triggered, this, guard(this, [this] { NumEdit1->setFocus(); }));
     connect(Zoom1, &QAction::triggered, this, guard(this, [this] { AdrockComboBox1->setFocus(); }));
     connect(Sair1, &QAction::triggered, this, guard(this, [this] { B_Sair->click(); }));
-    // After a failed generation the paging buttons generate first.
+    // A paging action before the report started starts it.
     connect(SpeedButton3, &QToolButton::clicked, this, guard(this, [this] {
                 generate();
                 ppViewer1->firstPage();
@@ -156,6 +159,8 @@ TF_Preview::TF_Preview(QWidget* owner)
     connect(ppViewer1, &ui::ReportViewer::statusChanged, this,
             guard(this, [this] { ppViewer1StatusChange(ppViewer1); }));
     NumEdit1->installEventFilter(this);
+    ppViewer1->viewport()->installEventFilter(this);
+    AdrockComboBox1->view()->installEventFilter(this);
 
     // The page box comes first: it takes the focus when the window opens.
     setTabOrder(NumEdit1, AdrockComboBox1);
@@ -218,8 +223,35 @@ void TF_Preview::buildToolBar() {
     AdrockComboBox1->setObjectName(QStringLiteral("AdrockComboBox1"));
     AdrockComboBox1->setGeometry(7, 21, 124, 22);
     AdrockComboBox1->setToolTip(QStringLiteral("Zoom"));
+    AdrockComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (const char* text : kZoomItems)
         AdrockComboBox1->addItem(QString::fromUtf8(text));
+    placeGroups(1);
+}
+
+void TF_Preview::placeGroups(int pages) {
+    // The room the box's style leaves for text (a line edit keeps two pixels each side).
+    QStyleOptionFrame frame;
+    frame.initFrom(NumEdit1);
+    frame.rect = NumEdit1->rect();
+    frame.lineWidth = NumEdit1->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, NumEdit1);
+    const QRect contents = NumEdit1->style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &frame, NumEdit1)
+                               .marginsRemoved(NumEdit1->textMargins());
+    const int sides = NumEdit1->width() - (contents.width() - 4);
+    const int digits = NumEdit1->fontMetrics().horizontalAdvance(NumEdit1->NumberText(qMax(99999, pages)));
+    const int box = qMax(NumEdit1->width(), digits + sides + 1); // the box takes what fits, less one pixel
+    if (box != NumEdit1->width())
+        NumEdit1->resize(box, NumEdit1->height());
+    SpeedButton5->move(NumEdit1->x() + NumEdit1->width() + 3, SpeedButton5->y());
+    SpeedButton6->move(SpeedButton5->x() + 27, SpeedButton6->y());
+    Panel2->resize(SpeedButton6->x() + SpeedButton6->width() + 5, Panel2->height());
+    Label2->move(53 + (Panel2->width() - 155) / 2, Label2->y());
+
+    const int zoom = qMax(124, AdrockComboBox1->sizeHint().width());
+    AdrockComboBox1->resize(zoom, AdrockComboBox1->height());
+    Panel3->setGeometry(Panel2->width() + 3, 0, AdrockComboBox1->x() + zoom + 7, Panel3->height());
+    Label3->move(51 + (Panel3->width() - 138) / 2, Label3->y());
 }
 
 void TF_Preview::Execute(ui::PageSource& report, std::function<void()> print) {
@@ -238,21 +270,30 @@ void TF_Preview::Execute(ui::PageSource& report, std::function<void()> print) {
 void TF_Preview::FormShow(QObject*) {
     Executed = false;
     started_ = false;
+    painted_ = false;
     const QSignalBlocker quiet(AdrockComboBox1);
     AdrockComboBox1->setCurrentIndex(0);
     ppViewer1->setZoomSetting(ui::ReportViewer::ZoomSetting::PageWidth);
-    // Once the window is up, whether or not it is activated (which focuses the page box).
-    QTimer::singleShot(0, this, guard(this, [this] { startGeneration(); }));
 }
 
 void TF_Preview::NumEdit1Enter(QObject*) {
-    startGeneration();
+    if (painted_)
+        startGeneration();
 }
 
 void TF_Preview::startGeneration() {
     if (started_ || !isVisible())
         return;
-    generate();
+    started_ = true;
+    guarded(this, [this] {
+        // Started once the window is drawn: a database that makes the first statement wait
+        // blocks everything, under a wait cursor (gone before an error shows).
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+        generate();
+    });
+    if (!Executed && report_ && isVisible())
+        close(); // no first page: nothing to show
 }
 
 void TF_Preview::generate() {
@@ -276,7 +317,7 @@ void TF_Preview::NumEdit1Exit(QObject*) {
     if (!ok)
         throw std::invalid_argument(
             QStringLiteral("'%1' não é um número de página válido").arg(text).toStdString());
-    generate(); // after a failed generation; showing page 1 puts 1 in the box, so read it first
+    generate(); // before the report started; showing page 1 puts 1 in the box, so read it first
     ppViewer1->gotoPage(page);
 }
 
@@ -289,7 +330,7 @@ void TF_Preview::NumEdit1KeyDown(QObject* Sender, int Key, Qt::KeyboardModifiers
     const int pagingKeys[] = {Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_End,   Qt::Key_Home,
                               Qt::Key_Left,   Qt::Key_Up,       Qt::Key_Right, Qt::Key_Down};
     if (std::find(std::begin(pagingKeys), std::end(pagingKeys), Key) != std::end(pagingKeys))
-        generate(); // after a failed generation, paging tries again
+        generate(); // before the report started, paging starts it
     switch (Key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -304,7 +345,8 @@ void TF_Preview::NumEdit1KeyDown(QObject* Sender, int Key, Qt::KeyboardModifiers
         }
         break;
     case Qt::Key_PageDown:
-        if (vertical->value() == bottom()) {
+        // At the bottom, or the whole page fits (the bottom is then negative): the next page.
+        if (vertical->value() >= bottom()) {
             ppViewer1->nextPage();
             vertical->setValue(0);
         } else {
@@ -341,6 +383,7 @@ void TF_Preview::NumEdit1KeyDown(QObject* Sender, int Key, Qt::KeyboardModifiers
 }
 
 void TF_Preview::ppViewer1PageChange(QObject*) {
+    placeGroups(ppViewer1->absolutePageNo());
     NumEdit1->setValue(ppViewer1->absolutePageNo());
 }
 
@@ -381,6 +424,19 @@ void TF_Preview::B_SairClick(QObject*) {
 }
 
 bool TF_Preview::eventFilter(QObject* watched, QEvent* event) {
+    // The report starts once the window is drawn, whether or not it is activated (which
+    // focuses the page box).
+    if (watched == ppViewer1->viewport() && event->type() == QEvent::Paint && !painted_) {
+        painted_ = true;
+        QTimer::singleShot(0, this, guard(this, [this] { startGeneration(); }));
+    }
+    // An open zoom list takes its own Esc, before the window's shortcut (it closes the list
+    // as it sees the key, and would let the shortcut close the window too).
+    if (watched == AdrockComboBox1->view() && event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        event->accept();
+        return true;
+    }
     // The menu's Ctrl+Z is the zoom list's, not the box's undo.
     if (watched == NumEdit1 && event->type() == QEvent::ShortcutOverride &&
         static_cast<QKeyEvent*>(event)->keyCombination() == QKeyCombination(Qt::CTRL | Qt::Key_Z)) {

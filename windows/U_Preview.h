@@ -78,12 +78,18 @@ protected:
 
 private:
     void buildToolBar();
+    // Sizes the page box for page numbers up to `pages` (five digits at least) and the zoom
+    // box for its items, moving what follows them along.
+    void placeGroups(int pages);
     // Generates the report into the viewer unless it is there for this showing; a failure
     // leaves it to the next paging action.
     void generate();
-    void startGeneration(); // the first try of a showing
+    // The first try of a showing, once the window is drawn; a report that fails before its
+    // first page closes the window once the error is shown.
+    void startGeneration();
     ui::PageSource* report_ = nullptr;
     bool started_ = false;
+    bool painted_ = false; // the window was drawn: the report may start
     bool printing_ = false;
 };
 
