@@ -8,6 +8,9 @@
 #include "support/TestBackend.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
@@ -27,9 +30,9 @@ struct Entry {
     FIN081_LibExit libExit = nullptr;
 };
 
-Entry load() {
+Entry load(const char* path = FIN081_LIBRARY) {
     Entry e;
-    e.handle = dlopen(FIN081_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    e.handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
     if (!e.handle) {
         std::fprintf(stderr, "dlopen: %s\n", dlerror());
         std::exit(1);
@@ -122,6 +125,38 @@ int main(int argc, char** argv) {
 
     auto* app = new QApplication(argc, argv);
     HostDatabase database;
+
+    if (std::strcmp(ending, "two-copies") == 0) {
+        // The plug-in under two names, each connecting by itself (no DBSync): one copy's
+        // LibExit leaves the other's connection alone.
+        QTemporaryDir dir;
+        const QString second = dir.filePath("libfin081-second.so");
+        QFile::copy(FIN081_LIBRARY, second);
+        Entry one = load();
+        Entry two = load(QFile::encodeName(second).constData());
+        one.report(nullptr, 0);
+        two.report(nullptr, 0);
+        const auto own = [] {
+            QStringList names;
+            for (const QString& name : QSqlDatabase::connectionNames())
+                if (name.startsWith(QLatin1String("fin081.own.")) &&
+                    QSqlDatabase::database(name, false).isOpen())
+                    names << name;
+            return names;
+        };
+        if (own().size() != 2)
+            return fail("the two copies do not have a connection each");
+        one.libExit();
+        dlclose(one.handle);
+        if (own().size() != 1)
+            return fail("one copy's unload took the other copy's connection");
+        two.report(nullptr, 0); // the second copy goes on working
+        two.libExit();
+        dlclose(two.handle);
+        delete app;
+        return 0;
+    }
+
     Entry e = load();
 
     if (std::strcmp(ending, "called-from-a-worker") == 0) {
