@@ -58,9 +58,8 @@ public:
     QStringList lookupRows;    // the first column of its rows
     QString lookupSearchColumn;
     QString lookupOperator;
-    QString previewPicture;                 // where the next preview's picture goes, when set
-    QWidget* pictureUnderMessage = nullptr; // taken while a message box shows, when set
-    QImage underMessage;
+    QString previewPicture; // where the next preview's picture goes, when set
+    QRect messageFrame;     // where the last message box stood, on the screen
 
 private:
     void answer() {
@@ -72,8 +71,7 @@ private:
         const bool late = shown_.hasExpired(10000);
         if (auto* box = qobject_cast<QMessageBox*>(w)) {
             log << "message: " + box->text();
-            if (pictureUnderMessage)
-                underMessage = pictureUnderMessage->grab().toImage();
+            messageFrame = box->frameGeometry();
             box->buttons().first()->click();
         } else if (auto* preview = qobject_cast<TF_Preview*>(w)) {
             if (preview->ppViewer1->absolutePageNo() != 1 && !late)
@@ -121,15 +119,6 @@ private:
     QTimer timer_;
     QElapsedTimer shown_;
 };
-
-// Pixels of text: darker than mid grey.
-int darkPixels(const QImage& image) {
-    int dark = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            dark += qGray(image.pixel(x, y)) < 128;
-    return dark;
-}
 
 // What a query holds bound: "name type value" per parameter, in the text's order.
 QStringList bound(const db::Query& query) {
@@ -532,25 +521,35 @@ private slots:
         QVERIFY(w->DBLookupComboBox1->grab().toImage() != focused);
     }
 
-    // A warning over the window leaves its code boxes showing their codes.
+    // A warning leaves the code boxes in sight: their codes stand at their right ends, which
+    // a box centred on the window covered.
+    void codesShowUnderAWarning_data() {
+        QTest::addColumn<QString>("commitment");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("commitment") << "20"
+                                    << "Empenho Desativado!!";
+        QTest::newRow("period") << "10"
+                                << "A data inicial não pode ser maior que a final!";
+    }
+
     void codesShowUnderAWarning() {
+        QFETCH(QString, commitment);
+        QFETCH(QString, warning);
         const auto w = showWindow();
-        typeInto(w->NumEdit1, "103");
-        typeInto(w->NumEdit2, "10");
-        QTest::keyClick(w->NumEdit2, Qt::Key_Tab);
         w->cxDateEdit1->setDate(QDate(2024, 3, 1));
         w->cxDateEdit2->setDate(QDate(2024, 2, 1));
-        const QImage before = w->grab().toImage();
+        typeInto(w->NumEdit1, "103");
+        typeInto(w->NumEdit2, commitment);
         Answers answers;
-        answers.pictureUnderMessage = w.get();
-        QTest::mouseClick(w->B_Visualiza, Qt::LeftButton);
-        QCOMPARE(answers.log, QStringList{"message: A data inicial não pode ser maior que a final!"});
-        for (TNumEdit* edit : {w->NumEdit1, w->NumEdit2}) {
-            const QRect area = edit->geometry().adjusted(3, 3, -3, -3);
-            const int ink = darkPixels(before.copy(area));
-            QVERIFY2(ink > 10, qPrintable(edit->objectName()));
-            QCOMPARE(darkPixels(answers.underMessage.copy(area)), ink);
+        QTest::keyClick(w->NumEdit2, Qt::Key_Tab);
+        if (answers.log.isEmpty())
+            QTest::mouseClick(w->B_Visualiza, Qt::LeftButton);
+        QCOMPARE(answers.log, QStringList{"message: " + warning});
+        for (QWidget* field : QList<QWidget*>{w->NumEdit1, w->NumEdit2, w->cxDateEdit1, w->cxDateEdit2}) {
+            const QRect onScreen(field->mapToGlobal(QPoint(0, 0)), field->size());
+            QVERIFY2(!answers.messageFrame.intersects(onScreen), qPrintable(field->objectName()));
         }
+        QVERIFY(w->geometry().intersects(answers.messageFrame)); // still over the window
     }
 
     void lookups_data() {

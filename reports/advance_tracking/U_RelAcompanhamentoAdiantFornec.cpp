@@ -328,7 +328,7 @@ void TF_RelAcompanhamentoAdiantFornec::NumEdit2Exit(QObject*) {
     const advance_tracking::CommitmentCheck check = AdvanceReportQueries::checkCommitment(code);
     Label7->setText(check.description);
     if (check.refusal) {
-        ui::MessageDlg(check.refusal->message, ui::MsgDlgType::mtWarning, QMessageBox::Ok, this);
+        warn(check.refusal->message);
         NumEdit2->setFocus();
         Abort(); // the code stays in the field
     }
@@ -338,9 +338,20 @@ void TF_RelAcompanhamentoAdiantFornec::cxDateEditExit(QObject* Sender) {
     auto* edit = static_cast<ui::TDateEdit*>(Sender);
     if (edit->date().isValid())
         return;
-    ui::MessageDlg(kInvalidDate, ui::MsgDlgType::mtWarning, QMessageBox::Ok, this);
+    warn(kInvalidDate);
     edit->setFocus();
     Abort(); // what was typed stays, to be corrected
+}
+
+void TF_RelAcompanhamentoAdiantFornec::warn(const QString& message) {
+    QMessageBox box(QMessageBox::Warning, ui::msgDlgCaption(ui::MsgDlgType::mtWarning), message,
+                    QMessageBox::Ok, this);
+    // Below the fields: centred on the window it covered the code boxes' right-aligned codes,
+    // which a warning is often about.
+    box.adjustSize();
+    const int top = cxDateEdit3->mapToGlobal(QPoint(0, cxDateEdit3->height() + 8)).y();
+    box.move(mapToGlobal(QPoint(width() / 2, 0)).x() - box.width() / 2, top);
+    box.exec();
 }
 
 ReportParameters TF_RelAcompanhamentoAdiantFornec::parameters() {
@@ -371,7 +382,7 @@ void TF_RelAcompanhamentoAdiantFornec::B_VisualizaClick(QObject* Sender) {
         Abort();
     }
     if (const auto refusal = AdvanceReportQueries::checkPeriod(cxDateEdit1->date(), cxDateEdit2->date())) {
-        ui::MessageDlg(refusal->message, ui::MsgDlgType::mtWarning, QMessageBox::Ok, this);
+        warn(refusal->message);
         cxDateEdit1->setFocus(); // the period is corrected from its first date
         Abort();
     }

@@ -101,6 +101,8 @@ private:
     // Makes the company with that code the combo box's choice and Q_Empresa's current row;
     // a code not in the list leaves no choice and the first row ("<Todas>") current.
     void selectCompany(const QVariant& code);
+    // A warning box with one OK button, where it leaves the fields in sight.
+    void warn(const QString& message);
 };
 
 // The window of the last report call.
