@@ -10,21 +10,21 @@
 #include "support/LibrarySession.h"
 #include "support/Paths.h"
 #include "support/TestBackend.h"
+#include "ui/DateEdit.h"
 #include "ui/QueryModel.h"
 #include "ui/ReportViewer.h"
 #include "ui/SpeedButton.h"
 #include "windows/NumEdit.h"
 #include "windows/U_Preview.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
@@ -34,6 +34,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 
 using namespace fin081;
 using Window = TF_RelAcompanhamentoAdiantFornec;
@@ -58,6 +59,7 @@ public:
     QString lookupSearchColumn;
     QString lookupOperator;
     QString previewPicture; // where the next preview's picture goes, when set
+    QRect messageFrame;     // where the last message box stood, on the screen
 
 private:
     void answer() {
@@ -69,6 +71,7 @@ private:
         const bool late = shown_.hasExpired(10000);
         if (auto* box = qobject_cast<QMessageBox*>(w)) {
             log << "message: " + box->text();
+            messageFrame = box->frameGeometry();
             box->buttons().first()->click();
         } else if (auto* preview = qobject_cast<TF_Preview*>(w)) {
             if (preview->ppViewer1->absolutePageNo() != 1 && !late)
@@ -176,6 +179,38 @@ class TestAdvanceReportWindow : public QObject {
         w->cxDateEdit3->setDate(QDate(2024, 3, 31));
     }
 
+    // The date fields in the order the window's Tab takes them, with their neighbours.
+    static QList<QWidget*> fieldOrder(Window* w) {
+        return {w->DBLookupComboBox1, w->cxDateEdit1, w->cxDateEdit2,       w->NumEdit1,
+                w->NumEdit2,          w->cxDateEdit3, w->CheckBoxFiltraRede};
+    }
+
+    // Enters a field as a user does: Tab from the control before it, Shift+Tab from the one
+    // after it, or a click on its text (at "15/03/2024"); then maybe Ctrl+A.
+    static void enterField(QWidget* field, const QString& entry) {
+        auto* w = static_cast<Window*>(field->window());
+        const QList<QWidget*> order = fieldOrder(w);
+        const qsizetype at = order.indexOf(field);
+        if (entry.startsWith("Tab")) {
+            order[at - 1]->setFocus();
+            QTest::keyClick(order[at - 1], Qt::Key_Tab);
+        } else if (entry.startsWith("Shift+Tab")) {
+            order[at + 1]->setFocus();
+            QTest::keyClick(order[at + 1], Qt::Key_Backtab);
+        } else {
+            const QFontMetrics metrics(field->font());
+            const QString before = entry.startsWith("click on the day")     ? "1"
+                                   : entry.startsWith("click on the month") ? "15/0"
+                                   : entry.startsWith("click on the year")  ? "15/03/20"
+                                                                            : "15/03/2024   ";
+            const QPoint point(4 + metrics.horizontalAdvance(before), field->height() / 2);
+            QWidget* target = field->childAt(point) ? field->childAt(point) : field;
+            QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(field, point));
+        }
+        if (entry.endsWith("Ctrl+A"))
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    }
+
     static void typeInto(QWidget* field, const QString& text) {
         field->setFocus();
         if (auto* edit = qobject_cast<QLineEdit*>(field))
@@ -207,23 +242,6 @@ private slots:
 
     void cleanup() { QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n'))); }
 
-    // The opened company list lists the companies with room for each (its view shows the
-    // name column, which exists only once the query opened).
-    void companyListOpensWithItsRows() {
-        const auto w = showWindow();
-        QComboBox* box = w->DBLookupComboBox1;
-        box->setFocus();
-        QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
-        QTRY_VERIFY(box->view()->isVisible());
-        auto* list = qobject_cast<QListView*>(box->view());
-        QVERIFY(list);
-        QCOMPARE(list->modelColumn(), 1);
-        QVERIFY2(box->view()->window()->height() >= box->count() * 10,
-                 qPrintable(QString::number(box->view()->window()->height())));
-        QTest::keyClick(box->view(), Qt::Key_Escape);
-        QTRY_VERIFY(!box->view()->isVisible());
-    }
-
     void looksAsDesigned() {
         const auto w = showWindow();
         QCOMPARE(w->windowTitle(), QString("Relatório de Acompanhamento de Adiantamentos a Fornecedores"));
@@ -250,18 +268,154 @@ private slots:
         QVERIFY(w->cxCheckBox1->isChecked() && !w->cxCheckBox2->isChecked());
         QVERIFY(w->cxRadioButton1->isChecked() && w->rbOrdenacaoNumerica->isChecked());
 
-        // Tab order, with Enter moving to the next control (Tab steps through a date's parts); a
-        // group of radio buttons takes the focus once.
-        w->DBLookupComboBox1->setFocus();
+        w->grab().save(test::besideTheProgram("advance-report-window-" + test::backendName() + ".png"));
+    }
+
+    // Tab, Enter and Shift+Tab go from control to control round the window: a date is one stop,
+    // a group of choices one stop, at its checked choice.
+    void tabOrder_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("alphabetic"); // the checked order
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << false;
+        QTest::newRow("Enter") << int(Qt::Key_Return) << false;
+        QTest::newRow("Tab, alphabetic order") << int(Qt::Key_Tab) << true;
+        QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << false;
+        QTest::newRow("Shift+Tab, alphabetic order") << int(Qt::Key_Backtab) << true;
+    }
+
+    void tabOrder() {
+        QFETCH(int, key);
+        QFETCH(bool, alphabetic);
+        const auto w = showWindow();
+        if (alphabetic)
+            w->rbOrdenacaoAlfabetica->setChecked(true);
+        QStringList expected{"cxDateEdit1",      "cxDateEdit2",
+                             "NumEdit1",         "NumEdit2",
+                             "cxDateEdit3",      "CheckBoxFiltraRede",
+                             "cxCheckBox1",      "cxCheckBox2",
+                             "cxRadioButton1",   alphabetic ? "rbOrdenacaoAlfabetica" : "rbOrdenacaoNumerica",
+                             "DBLookupComboBox1"};
+        if (key == Qt::Key_Backtab) {
+            std::reverse(expected.begin(), expected.end() - 1);
+        }
+        QCOMPARE(QApplication::focusWidget(), w->DBLookupComboBox1); // the first control on show
         QStringList order;
-        for (int i = 0; i < 10; ++i) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
             order << QApplication::focusWidget()->objectName();
         }
-        QCOMPARE(order, QStringList({"cxDateEdit1", "cxDateEdit2", "NumEdit1", "NumEdit2", "cxDateEdit3",
-                                     "CheckBoxFiltraRede", "cxCheckBox1", "cxCheckBox2", "cxRadioButton1",
-                                     "rbOrdenacaoAlfabetica"}));
-        w->grab().save(test::besideTheProgram("advance-report-window-" + test::backendName() + ".png"));
+        QCOMPARE(order, expected);
+    }
+
+    // Left and Right move within a date; what is typed then goes over the digits from there.
+    void arrowsMoveWithinADate() {
+        const auto w = showWindow();
+        w->cxDateEdit1->setDate(QDate(2024, 3, 15));
+        QTest::keyClick(w->DBLookupComboBox1, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w->cxDateEdit1);
+        QTest::keyClick(w->cxDateEdit1, Qt::Key_End);
+        const int end = w->cxDateEdit1->cursorPosition();
+        QTest::keyClick(w->cxDateEdit1, Qt::Key_Home);
+        while (w->cxDateEdit1->cursorPosition() < 3 && w->cxDateEdit1->cursorPosition() < end)
+            QTest::keyClick(w->cxDateEdit1, Qt::Key_Right);
+        QTest::keyClick(w->cxDateEdit1, Qt::Key_Right);
+        QTest::keyClick(w->cxDateEdit1, Qt::Key_Left);
+        QCOMPARE(QApplication::focusWidget(), w->cxDateEdit1);
+        QCOMPARE(w->cxDateEdit1->cursorPosition(), 3); // the month's first digit
+        QTest::keyClicks(w->cxDateEdit1, "07");
+        QCOMPARE(w->cxDateEdit1->date(), QDate(2024, 7, 15));
+    }
+
+    // However a date field is entered, eight digits typed make the new date, and it stays
+    // when the field is left.
+    void typingOverADate_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("from, Tab") << "cxDateEdit1"
+                                   << "Tab";
+        QTest::newRow("to, Shift+Tab") << "cxDateEdit2"
+                                       << "Shift+Tab";
+        QTest::newRow("base, Shift+Tab") << "cxDateEdit3"
+                                         << "Shift+Tab";
+        QTest::newRow("from, click on the day") << "cxDateEdit1"
+                                                << "click on the day";
+        QTest::newRow("to, click on the month") << "cxDateEdit2"
+                                                << "click on the month";
+        QTest::newRow("base, click on the year") << "cxDateEdit3"
+                                                 << "click on the year";
+        QTest::newRow("from, click past the text") << "cxDateEdit1"
+                                                   << "click past the text";
+        QTest::newRow("to, click on the year, Ctrl+A") << "cxDateEdit2"
+                                                       << "click on the year, Ctrl+A";
+        QTest::newRow("base, Tab, Ctrl+A") << "cxDateEdit3"
+                                           << "Tab, Ctrl+A";
+    }
+
+    void typingOverADate() {
+        QFETCH(QString, field);
+        QFETCH(QString, entry);
+        const auto w = showWindow();
+        for (ui::TDateEdit* date : {w->cxDateEdit1, w->cxDateEdit2, w->cxDateEdit3})
+            date->setDate(QDate(2024, 3, 15));
+        ui::TDateEdit* edit = w->findChild<ui::TDateEdit*>(field);
+        QVERIFY(edit);
+        enterField(edit, entry);
+        QCOMPARE(QApplication::focusWidget(), edit);
+        Answers answers;
+        QTest::keyClicks(QApplication::focusWidget(), "01012023");
+        QCOMPARE(edit->date(), QDate(2023, 1, 1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != edit);
+        QCOMPARE(edit->date(), QDate(2023, 1, 1));
+        QCOMPARE(answers.log, QStringList());
+    }
+
+    // A date typed halfway, or one the calendar has not, is refused on leaving the field: the
+    // warning, the focus back in the field, and what was typed kept there to correct. A run
+    // does not go on with it.
+    void aDateThatIsNoneIsRefused_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("half typed") << "0101"
+                                    << "01/01/____";
+        QTest::newRow("no such day") << "31022024"
+                                     << "31/02/2024";
+        QTest::newRow("year 0") << "01010000"
+                                << "01/01/0000";
+        QTest::newRow("blank") << ""
+                               << "__/__/____";
+    }
+
+    void aDateThatIsNoneIsRefused() {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        const auto w = showWindow();
+        fillTheTestPeriod(w.get());
+        enterField(w->cxDateEdit2, "Tab");
+        if (typed.isEmpty())
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        Answers answers;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(answers.log, QStringList{"message: Data inválida!"});
+        activate(w.get());
+        QCOMPARE(QApplication::focusWidget(), w->cxDateEdit2);
+        QVERIFY(!w->cxDateEdit2->date().isValid());     // not silently the date it held before
+        QCOMPARE(w->cxDateEdit2->displayText(), shown); // blanks shown as _
+
+        // Visualiza: the field says so again, and nothing runs.
+        answers.log.clear();
+        QTest::mouseClick(w->B_Visualiza, Qt::LeftButton);
+        QCOMPARE(answers.log, QStringList{"message: Data inválida!"});
+        activate(w.get());
+        QCOMPARE(QApplication::focusWidget(), w->cxDateEdit2);
+
+        // Corrected, it is taken.
+        answers.log.clear();
+        QTest::keyClicks(QApplication::focusWidget(), "15032024");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(answers.log, QStringList());
+        QCOMPARE(w->cxDateEdit2->date(), QDate(2024, 3, 15));
     }
 
     void initialValues_data() {
@@ -305,6 +459,97 @@ private slots:
         w->DBLookupComboBox1->setFocus();
         QTest::keyClick(w->DBLookupComboBox1, Qt::Key_End);
         QCOMPARE(w->Q_Empresa.field("CODIGO").asFloat(), 3.0);
+    }
+
+    // More companies than the list reads in one batch: the session's company shows whatever
+    // its row, End reaches the last one, and every row is in the list.
+    void manyCompanies() {
+        QStringList values;
+        for (int code = 1001; code <= 1150; ++code)
+            values << QStringLiteral("(%1, 'Filial %1')").arg(code);
+        scratch->sampleAdminExec("insert into KALDO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) values " +
+                                 values.join(", "));
+        scratch->sampleAdminExec("insert into KALDO.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA)"
+                                 " select U.USUARIO, E.CODIGO_EMPRESA"
+                                 "   from KALDO.USUARIO_EMPRESA U, KALDO_FIS.EMPRESA E"
+                                 "  where U.CODIGO_EMPRESA = 1 and E.CODIGO_EMPRESA > 1000");
+        const auto remove = qScopeGuard([this] {
+            scratch->sampleAdminExec("delete from KALDO.USUARIO_EMPRESA where CODIGO_EMPRESA > 1000");
+            scratch->sampleAdminExec("delete from KALDO_FIS.EMPRESA where CODIGO_EMPRESA > 1000");
+        });
+        dm->SetEmpresa(1120);
+        const auto w = showWindow();
+        QCOMPARE(w->DBLookupComboBox1->count(), 154);
+        QCOMPARE(w->DBLookupComboBox1->currentText(), QString("( 1120 ) - Filial 1120"));
+        QCOMPARE(w->Q_Empresa.field("CODIGO").asFloat(), 1120.0);
+        QTest::keyClick(w->DBLookupComboBox1, Qt::Key_End);
+        QCOMPARE(w->DBLookupComboBox1->currentText(), QString("( 1150 ) - Filial 1150"));
+        QCOMPARE(w->Q_Empresa.field("CODIGO").asFloat(), 1150.0);
+    }
+
+    // The company list drops down with the companies' names, each row its height, and a click
+    // picks one.
+    void companyListDropsDown() {
+        const auto w = showWindow();
+        QComboBox* box = w->DBLookupComboBox1;
+        QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
+        QAbstractItemView* view = box->view();
+        QVERIFY(view->isVisible());
+        const QModelIndex third = view->model()->index(3, box->modelColumn());
+        QCOMPARE(third.data().toString(), QString("( 3 ) - Transportadora Araucária Ltda."));
+        const QRect row = view->visualRect(third);
+        QVERIFY2(row.height() > 10 && view->viewport()->rect().contains(row.center()),
+                 qPrintable(QStringLiteral("row %1,%2 %3x%4 in a list %5 high")
+                                .arg(row.x())
+                                .arg(row.y())
+                                .arg(row.width())
+                                .arg(row.height())
+                                .arg(view->window()->height())));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row.center());
+        QVERIFY(!view->isVisible());
+        QCOMPARE(box->currentText(), QString("( 3 ) - Transportadora Araucária Ltda."));
+        QCOMPARE(w->Q_Empresa.field("CODIGO").asFloat(), 3.0);
+    }
+
+    // The control with the focus shows it, from the first one the window gives it on showing.
+    void focusShows() {
+        const auto w = showWindow();
+        QCOMPARE(QApplication::focusWidget(), w->DBLookupComboBox1);
+        const QImage focused = w->DBLookupComboBox1->grab().toImage();
+        w->CheckBoxFiltraRede->setFocus();
+        QVERIFY(w->CheckBoxFiltraRede->hasFocus());
+        QVERIFY(w->DBLookupComboBox1->grab().toImage() != focused);
+    }
+
+    // A warning leaves the code boxes in sight: their codes stand at their right ends, which
+    // a box centred on the window covered.
+    void codesShowUnderAWarning_data() {
+        QTest::addColumn<QString>("commitment");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("commitment") << "20"
+                                    << "Empenho Desativado!!";
+        QTest::newRow("period") << "10"
+                                << "A data inicial não pode ser maior que a final!";
+    }
+
+    void codesShowUnderAWarning() {
+        QFETCH(QString, commitment);
+        QFETCH(QString, warning);
+        const auto w = showWindow();
+        w->cxDateEdit1->setDate(QDate(2024, 3, 1));
+        w->cxDateEdit2->setDate(QDate(2024, 2, 1));
+        typeInto(w->NumEdit1, "103");
+        typeInto(w->NumEdit2, commitment);
+        Answers answers;
+        QTest::keyClick(w->NumEdit2, Qt::Key_Tab);
+        if (answers.log.isEmpty())
+            QTest::mouseClick(w->B_Visualiza, Qt::LeftButton);
+        QCOMPARE(answers.log, QStringList{"message: " + warning});
+        for (QWidget* field : QList<QWidget*>{w->NumEdit1, w->NumEdit2, w->cxDateEdit1, w->cxDateEdit2}) {
+            const QRect onScreen(field->mapToGlobal(QPoint(0, 0)), field->size());
+            QVERIFY2(!answers.messageFrame.intersects(onScreen), qPrintable(field->objectName()));
+        }
+        QVERIFY(w->geometry().intersects(answers.messageFrame)); // still over the window
     }
 
     void lookups_data() {
@@ -394,6 +639,12 @@ private slots:
             QCOMPARE(answers.lookupSearchColumn, QString("Descrição"));
         }
         QCOMPARE(answers.lookupOperator, QString("Iniciado"));
+
+        // The code is selected, as on entering the field: what is typed next replaces it.
+        activate(w.get());
+        QCOMPARE(QApplication::focusWidget(), edit);
+        QTest::keyClicks(edit, "5");
+        QCOMPARE(edit->text(), QString("5"));
     }
 
     void supplierCaption_data() {
@@ -477,6 +728,11 @@ private slots:
         QCOMPARE(answers.log, log);
         const QStringList values = bound(w->queries.Q_Relatorio);
         QCOMPARE(values.filter("unbound").size(), log.contains("preview") ? 0 : values.size());
+        // A refused period is corrected from its first date, which the warning gives the focus.
+        if (!log.contains("preview")) {
+            activate(w.get());
+            QCOMPARE(QApplication::focusWidget(), w->cxDateEdit1);
+        }
     }
 
     // Visualiza and Imprime bind the same values and set the layout's header check boxes;

@@ -207,6 +207,36 @@ private slots:
             window->grab().save(test::screenshotPath(QStringLiteral("%1.png").arg(QTest::currentDataTag()))));
     }
 
+    // A window takes only the states its border offers a button for, whatever a window
+    // manager offers: a report-parameter window is never minimised or maximised.
+    void statesTheBorderOffers_data() {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<bool>("minimises");
+        QTest::addColumn<bool>("maximises");
+        QTest::newRow("global") << Kind::Global << true << true;
+        QTest::newRow("single") << Kind::Single << true << false;
+        QTest::newRow("consult") << Kind::Consult << true << true;
+        QTest::newRow("print") << Kind::Print << false << false;
+    }
+
+    void statesTheBorderOffers() {
+        QFETCH(Kind, kind);
+        QFETCH(bool, minimises);
+        QFETCH(bool, maximises);
+        auto window = create(kind);
+        QVERIFY(showActive(window.get()));
+        QCOMPARE(bool(window->windowFlags() & Qt::WindowMinimizeButtonHint), minimises);
+        QCOMPARE(bool(window->windowFlags() & Qt::WindowMaximizeButtonHint), maximises);
+        window->showMinimized();
+        QCOMPARE(window->isMinimized(), minimises);
+        QVERIFY(window->isVisible());
+        window->showNormal();
+        window->showMaximized();
+        QCOMPARE(window->isMaximized(), maximises);
+        window->showNormal();
+        QVERIFY(!window->isMinimized() && !window->isMaximized());
+    }
+
     void enterMovesToTheNextControl_data() {
         QTest::addColumn<Kind>("kind");
         QTest::newRow("single") << Kind::Single;

@@ -16,7 +16,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCryptographicHash>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -184,9 +183,9 @@ private slots:
         const QString fromWindow = dir.filePath("synthetic.pdf");
         auto fill = [](QWidget* w, const char* form) {
             child<QComboBox>(w, "DBLookupComboBox1")->setCurrentIndex(0); // every company
-            child<QDateEdit>(w, "cxDateEdit1")->setDate({2024, 1, 1});
-            child<QDateEdit>(w, "cxDateEdit2")->setDate({2024, 3, 31});
-            child<QDateEdit>(w, "cxDateEdit3")->setDate({2024, 3, 31});
+            child<QLineEdit>(w, "cxDateEdit1")->setText("01/01/2024");
+            child<QLineEdit>(w, "cxDateEdit2")->setText("31/03/2024");
+            child<QLineEdit>(w, "cxDateEdit3")->setText("31/03/2024");
             child<QCheckBox>(w, "cxCheckBox1")->setChecked(true);
             child<QCheckBox>(w, "cxCheckBox2")->setChecked(true);
             child<QRadioButton>(w, form)->setChecked(true);

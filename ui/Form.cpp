@@ -6,6 +6,7 @@
 #include "ui/KeyPreview.h"
 
 #include <QKeyEvent>
+#include <QRadioButton>
 #include <QShowEvent>
 
 namespace fin081::ui {
@@ -73,9 +74,40 @@ void TForm::setVisible(bool visible) {
 }
 
 void TForm::showEvent(QShowEvent* event) {
+    // Styles draw the focus frame only after a key moved the focus; here it shows from the start.
+    setAttribute(Qt::WA_KeyboardFocusChange);
     QDialog::showEvent(event);
     if (!event->spontaneous())
         guarded(this, [this] { FormShow(this); });
+}
+
+void TForm::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    Qt::WindowStates refused;
+    if (!(windowFlags() & Qt::WindowMinimizeButtonHint))
+        refused |= Qt::WindowMinimized;
+    if (!(windowFlags() & Qt::WindowMaximizeButtonHint))
+        refused |= Qt::WindowMaximized;
+    if (windowState() & refused)
+        setWindowState(windowState() & ~refused);
+}
+
+bool TForm::focusNextPrevChild(bool next) {
+    if (!QDialog::focusNextPrevChild(next))
+        return false;
+    // Until one of a group's choices has had the focus, Qt stops at any of them, checked or not.
+    auto* choice = qobject_cast<QRadioButton*>(focusWidget());
+    if (!choice || choice->isChecked() || !choice->autoExclusive())
+        return true;
+    const auto siblings = choice->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly);
+    for (QRadioButton* sibling : siblings) {
+        if (sibling->isChecked() && sibling->autoExclusive() && sibling->isEnabled() &&
+            sibling->isVisibleTo(this))
+            sibling->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    }
+    return true;
 }
 
 void TForm::resizeEvent(QResizeEvent* event) {

@@ -10,7 +10,9 @@ class KeyPreview;
 // The plain window of the library, as the window classes derive from it: centred on the
 // screen when first shown, a strip along the top (a toolbar) with the client area below it,
 // a fixed or sizeable border, optional key preview. Esc and Enter have no built-in meaning
-// here: each window decides.
+// here: each window decides. The control with the focus always shows it, a group of choices is
+// one Tab stop at its checked choice, and the window takes no minimised or maximised state its
+// border has no button for (a window manager may offer them all).
 class TForm : public QDialog {
     Q_OBJECT
 public:
@@ -39,6 +41,8 @@ protected:
 
     void setVisible(bool visible) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 

@@ -8,6 +8,7 @@
 #include "report/Report.h"
 #include "report/ReportOutput.h"
 #include "reports/advance_tracking/ReportQueries.h"
+#include "ui/DateEdit.h"
 #include "ui/FormLook.h"
 #include "ui/Glyphs.h"
 #include "ui/MessageDialogs.h"
@@ -18,7 +19,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -40,6 +40,7 @@ namespace {
 
 const QString kCaption = QStringLiteral("Relatório de Acompanhamento de Adiantamentos a Fornecedores");
 const QString kAll = QStringLiteral("< Todos >");
+const QString kInvalidDate = QStringLiteral("Data inválida!");
 
 // The lookups' rows: every supplier and the row that stands for all of them; the active
 // commitments enabled for finance.
@@ -76,10 +77,9 @@ QLabel* caption(QWidget* parent, const QString& name, int left, int editorTop) {
     return label;
 }
 
-QDateEdit* dateEdit(QWidget* parent, const QString& name, int left, int top) {
-    auto* edit = new QDateEdit(parent);
+ui::TDateEdit* dateEdit(QWidget* parent, const QString& name, int left, int top) {
+    auto* edit = new ui::TDateEdit(parent);
     edit->setObjectName(name);
-    edit->setCalendarPopup(true);
     edit->setDisplayFormat(TApplication::instance() ? TApplication::instance()->shortDateFormat()
                                                     : QString(db::kShortDateFormat));
     edit->setGeometry(left, top, 113, kEditHeight);
@@ -144,8 +144,7 @@ TF_RelAcompanhamentoAdiantFornec::TF_RelAcompanhamentoAdiantFornec(QWidget* owne
     Q_Empresa.declareField(QStringLiteral("CODIGO"), db::FieldType::Float);
     Q_Empresa.declareField(QStringLiteral("RAZAO_SOCIAL"), db::FieldType::String);
     DS_Empresa = new ui::QueryModel(&Q_Empresa, this);
-    DBLookupComboBox1->setModel(DS_Empresa);
-    DBLookupComboBox1->setModelColumn(1);
+    DBLookupComboBox1->setModel(DS_Empresa); // its shown column is set once the list has columns
     // The combo box's choice is the list's current row.
     connect(DBLookupComboBox1, &QComboBox::currentIndexChanged, this, guard(this, [this](int index) {
                 if (index >= 0 && Q_Empresa.isActive())
@@ -230,6 +229,9 @@ void TF_RelAcompanhamentoAdiantFornec::buildControls() {
             guard(this, [this](QObject* Sender) { NumEdit2Exit(Sender); }));
     NumEdit1->installEventFilter(this);
     NumEdit2->installEventFilter(this);
+    for (ui::TDateEdit* date : {cxDateEdit1, cxDateEdit2, cxDateEdit3})
+        connect(date, &ui::TDateEdit::OnExit, this,
+                guard(this, [this](QObject* Sender) { cxDateEditExit(Sender); }));
 }
 
 void TF_RelAcompanhamentoAdiantFornec::applyLanguage(Language language) {
@@ -255,8 +257,11 @@ void TF_RelAcompanhamentoAdiantFornec::FormShow(QObject* Sender) {
     if (!Q_Empresa.isActive()) {
         Q_Empresa.open();
         DS_Empresa->refresh();
-        // The list view takes its column only once the model has it: set before the query
-        // opened, it kept the first column and the opened list had no height.
+        // The combo box reads no more rows by itself: its keys, its list's scroll bar and the
+        // session's company need all of them. Its list view takes the shown column only
+        // once the model has it.
+        while (DS_Empresa->canFetchMore({}))
+            DS_Empresa->fetchMore({});
         DBLookupComboBox1->setModelColumn(1);
     }
     selectCompany(EmpresaPadrao());
@@ -282,6 +287,7 @@ void TF_RelAcompanhamentoAdiantFornec::SpeedButton2Click(QObject*) {
     if (code.isNull())
         return;
     NumEdit1->setText(codeText(code));
+    NumEdit1->selectAll(); // as on entering: what is typed next replaces the code
     NumEdit1Exit(NumEdit1);
 }
 
@@ -294,6 +300,7 @@ void TF_RelAcompanhamentoAdiantFornec::SpeedButton1Click(QObject*) {
     if (code.isNull())
         return;
     NumEdit2->setText(codeText(code));
+    NumEdit2->selectAll();
     NumEdit2Exit(NumEdit2);
 }
 
@@ -321,10 +328,30 @@ void TF_RelAcompanhamentoAdiantFornec::NumEdit2Exit(QObject*) {
     const advance_tracking::CommitmentCheck check = AdvanceReportQueries::checkCommitment(code);
     Label7->setText(check.description);
     if (check.refusal) {
-        ui::MessageDlg(check.refusal->message, ui::MsgDlgType::mtWarning, QMessageBox::Ok, this);
+        warn(check.refusal->message);
         NumEdit2->setFocus();
         Abort(); // the code stays in the field
     }
+}
+
+void TF_RelAcompanhamentoAdiantFornec::cxDateEditExit(QObject* Sender) {
+    auto* edit = static_cast<ui::TDateEdit*>(Sender);
+    if (edit->date().isValid())
+        return;
+    warn(kInvalidDate);
+    edit->setFocus();
+    Abort(); // what was typed stays, to be corrected
+}
+
+void TF_RelAcompanhamentoAdiantFornec::warn(const QString& message) {
+    QMessageBox box(QMessageBox::Warning, ui::msgDlgCaption(ui::MsgDlgType::mtWarning), message,
+                    QMessageBox::Ok, this);
+    // Below the fields: centred on the window it covered the code boxes' right-aligned codes,
+    // which a warning is often about.
+    box.adjustSize();
+    const int top = cxDateEdit3->mapToGlobal(QPoint(0, cxDateEdit3->height() + 8)).y();
+    box.move(mapToGlobal(QPoint(width() / 2, 0)).x() - box.width() / 2, top);
+    box.exec();
 }
 
 ReportParameters TF_RelAcompanhamentoAdiantFornec::parameters() {
@@ -345,8 +372,18 @@ ReportParameters TF_RelAcompanhamentoAdiantFornec::parameters() {
 
 void TF_RelAcompanhamentoAdiantFornec::B_VisualizaClick(QObject* Sender) {
     TF_Print_Form5::B_VisualizaClick(Sender);
+    // A field that holds no date has refused it on leaving (the guard has just made it leave)
+    // and kept the focus; the run does not go on without a date.
+    for (ui::TDateEdit* date : {cxDateEdit1, cxDateEdit2, cxDateEdit3}) {
+        if (date->date().isValid())
+            continue;
+        if (focusWidget() != date)
+            cxDateEditExit(date);
+        Abort();
+    }
     if (const auto refusal = AdvanceReportQueries::checkPeriod(cxDateEdit1->date(), cxDateEdit2->date())) {
-        ui::MessageDlg(refusal->message, ui::MsgDlgType::mtWarning, QMessageBox::Ok, this);
+        warn(refusal->message);
+        cxDateEdit1->setFocus(); // the period is corrected from its first date
         Abort();
     }
     report::Report& layout = layouts.prepare(parameters());

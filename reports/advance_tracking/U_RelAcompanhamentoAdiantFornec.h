@@ -4,6 +4,7 @@
 #include "reports/advance_tracking/AdvanceReportLayouts.h"
 #include "reports/advance_tracking/AdvanceReportQueries.h"
 #include "reports/advance_tracking/ReportParameters.h"
+#include "ui/DateEdit.h"
 #include "windows/C_Print_Form5.h"
 
 #include <QPointer>
@@ -11,7 +12,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QRadioButton;
@@ -44,9 +44,9 @@ public:
     QLabel* Label1 = nullptr; // "Empresa"
     QComboBox* DBLookupComboBox1 = nullptr;
     QLabel* Label4 = nullptr; // "Período"
-    QDateEdit* cxDateEdit1 = nullptr;
+    ui::TDateEdit* cxDateEdit1 = nullptr;
     QLabel* Label5 = nullptr; // " a "
-    QDateEdit* cxDateEdit2 = nullptr;
+    ui::TDateEdit* cxDateEdit2 = nullptr;
     QLabel* Label2 = nullptr; // "Fornecedor"
     TNumEdit* NumEdit1 = nullptr;
     QToolButton* SpeedButton2 = nullptr;
@@ -56,7 +56,7 @@ public:
     QToolButton* SpeedButton1 = nullptr;
     QLabel* Label7 = nullptr; // the commitment's description
     QLabel* Label8 = nullptr; // "Data Base"
-    QDateEdit* cxDateEdit3 = nullptr;
+    ui::TDateEdit* cxDateEdit3 = nullptr;
     QCheckBox* CheckBoxFiltraRede = nullptr;
     QGroupBox* GroupBox1 = nullptr; // "Adiantamentos"
     QCheckBox* cxCheckBox1 = nullptr;
@@ -87,6 +87,8 @@ protected:
     void NumEdit2KeyDown(QObject* Sender, int Key, Qt::KeyboardModifiers Shift);
     void NumEdit1Exit(QObject* Sender);
     void NumEdit2Exit(QObject* Sender);
+    // Any of the three date fields: a date typed halfway or not in the calendar is refused.
+    void cxDateEditExit(QObject* Sender);
     // Both toolbar buttons, through the base's guard; Sender tells screen from printer.
     void B_VisualizaClick(QObject* Sender) override;
     void B_ImprimeClick(QObject* Sender) override;
@@ -99,6 +101,8 @@ private:
     // Makes the company with that code the combo box's choice and Q_Empresa's current row;
     // a code not in the list leaves no choice and the first row ("<Todas>") current.
     void selectCompany(const QVariant& code);
+    // A warning box with one OK button, where it leaves the fields in sight.
+    void warn(const QString& message);
 };
 
 // The window of the last report call.

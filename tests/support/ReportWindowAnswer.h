@@ -4,8 +4,8 @@
 
 #include <QAbstractButton>
 #include <QDate>
-#include <QDateEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <memory>
 
 namespace fin081::test {
@@ -37,9 +37,10 @@ private:
             return;
         }
         w->grab(); // what the user sees: every control painted from its data
-        child<QDateEdit>(w, "cxDateEdit1")->setDate(from);
-        child<QDateEdit>(w, "cxDateEdit2")->setDate(to);
-        child<QDateEdit>(w, "cxDateEdit3")->setDate(base);
+        // The date fields are masked line edits, written as the user types them.
+        child<QLineEdit>(w, "cxDateEdit1")->setText(from.toString(QStringLiteral("dd/MM/yyyy")));
+        child<QLineEdit>(w, "cxDateEdit2")->setText(to.toString(QStringLiteral("dd/MM/yyyy")));
+        child<QLineEdit>(w, "cxDateEdit3")->setText(base.toString(QStringLiteral("dd/MM/yyyy")));
         ModalAnswer preview(
             [](QWidget* p) {
                 const auto* status = child<QLabel>(p, "L_Status");
