@@ -106,8 +106,12 @@ struct Element {
     QString format;   // display format mask
     bool blankWhenZero = false;
     // The box follows its text, anchored where its alignment says (left edge, centre or
-    // right edge), so a text is never cut: page numbers wider than their box print whole.
+    // right edge). Every text is placed by the same rule (TextFit.h), so this says only
+    // what the design meant.
     bool autoSize = false;
+    // The side a box keeps when its text is wider than it (Right: it grows leftward from its
+    // right edge); none: its alignment's side. A text that fits sits by its alignment.
+    std::optional<Alignment> anchor;
 
     // Lines and boxes
     double lineWidth = 0.75; // points; a box's border too
