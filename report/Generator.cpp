@@ -126,8 +126,9 @@ bool Generator::ensurePage(int number) {
     lastAsked_ = number;
     if (number <= pageCount() && pages_[size_t(number - 1)])
         return true;
-    // An uncached page, or a run that failed: the report runs again from its start.
-    if (number <= pageCount() || failed_)
+    // A page this run made and dropped, or a run that failed: the report runs again from its
+    // start. A page past those this run made comes next from the run under way.
+    if (number <= pagesMade_ || failed_)
         reset();
     const std::shared_ptr<bool> alive = alive_;
     while (!(number <= pageCount() && pages_[size_t(number - 1)])) {
@@ -152,6 +153,9 @@ std::shared_ptr<const Page> Generator::page(int number) {
 }
 
 void Generator::reset() {
+    // The pages of the earlier run go: a page is never handed out beside another run's.
+    for (auto& page : pages_)
+        page.reset();
     phase_ = Phase::NotStarted;
     failed_ = false;
     current_.reset();

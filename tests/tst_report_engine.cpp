@@ -499,6 +499,46 @@ private slots:
         QVERIFY(uncached.isFinished());
     }
 
+    // Without the page cache, once the last page was seen: going back runs the report again
+    // once, paging on goes on with that run, and printing prints the pages of one run only
+    // (each run is told by its number in the page header).
+    void uncachedPagingGoesOn() {
+        Counted numbers({"ITEM"}, {db::FieldType::Integer});
+        for (int i = 1; i <= 2000; ++i)
+            numbers.addRow({qlonglong(i)});
+        Layout layout = listLayout("numeros");
+        layout.output.cachePages = false;
+        Element run = label({}, 60, 3);
+        run.name = "execucao";
+        layout.pageHeader.elements = {run};
+        layout.detail.elements = {field("ITEM", 0, 0.5, 15)};
+        layout.summary.elements.clear();
+        Report report(layout);
+        report.setPipeline("numeros", numbers);
+        int runs = 0;
+        report.setBeforePrint(
+            [&] { report.element("execucao").text = QStringLiteral("Execucao%1").arg(++runs); });
+
+        Generator generator(report);
+        generator.generateAll();
+        QCOMPARE(generator.pageCount(), 41);
+        QCOMPARE(numbers.opens, 1);
+        QVERIFY(generator.ensurePage(5));
+        QCOMPARE(numbers.opens, 2);
+        for (int n = 6; n <= 41; ++n) {
+            QVERIFY(generator.ensurePage(n));
+            QVERIFY(generator.page(n)->allTexts().contains("Execucao2"));
+        }
+        QCOMPARE(numbers.opens, 2);
+
+        QVERIFY(generator.ensurePage(1)); // a third run, which the printout keeps to
+        const QList<QStringList> printed = pdfLines(writePdfOf(generator, "uma-execucao"));
+        QCOMPARE(printed.size(), 41);
+        for (const QStringList& page : printed)
+            QVERIFY2(page.contains("Execucao3"), qPrintable(page.join(u'|')));
+        QCOMPARE(numbers.opens, 3);
+    }
+
     // Events: the report's before-print sets a picture and a caption at every start; a band's
     // before-print changes its elements row by row; after-prints follow.
     void eventsChangeElements() {
