@@ -598,6 +598,8 @@ QString Generator::textOf(CompiledElement& c, CompiledBand& band) {
     case ElementKind::Label:
         return e.text;
     case ElementKind::DataText:
+        if (c.pipeline == main_ && rowCount_ == 0)
+            return e.text; // no row to show: what the report's events say
         return !resolveField(c) ? QString() : c.format.format(c.pipeline->value(c.field), e.blankWhenZero);
     case ElementKind::Memo:
         return !resolveField(c) ? e.text : c.pipeline->value(c.field).toString();

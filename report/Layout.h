@@ -100,7 +100,8 @@ struct Element {
     FontSpec font;
     QColor color = Qt::black;
     Alignment alignment = Alignment::Left;
-    QString text;     // label text; a memo's text when it has no field
+    // A label's text; a memo's when it has no field; a data text's when the report has no rows.
+    QString text;
     QString pipeline; // empty: the pipeline of the report the band belongs to
     QString field;    // data text, memo, calculation
     QString format;   // display format mask

@@ -419,6 +419,46 @@ private slots:
         }
     }
 
+    // With no row to show, the header says what was chosen, as the rows would have said it.
+    void headerWithoutRows_data() {
+        QTest::addColumn<ReportForm>("form");
+        QTest::addColumn<bool>("chosen");
+        QTest::addColumn<QStringList>("header");
+        const QStringList all{"Empresa: < TODAS >", "Fornecedor: < TODOS >", "Conta Contábil: < TODAS >",
+                              "Período: 01/01/2030 a 31/03/2030"};
+        const QStringList chosen{"Empresa: ( 1 ) - Araucária Alimentos S.A.",
+                                 "Fornecedor: 101 - Cooperativa Agroindustrial Vale do Iguaçu",
+                                 "Conta Contábil: ( 10 ) - Adiantamentos a fornecedores nacionais",
+                                 "Período: 01/01/2030 a 31/03/2030"};
+        QTest::newRow("analytic, all")
+            << ReportForm::Analytic << false << (all + QStringList{"Data Base: 31/03/2030 FIN081"});
+        QTest::newRow("analytic, chosen")
+            << ReportForm::Analytic << true << (chosen + QStringList{"Data Base: 31/03/2030 FIN081"});
+        QStringList synthetic = chosen;
+        synthetic[1] = "Fornecedor: 101Cooperativa Agroindustrial Vale do Iguaçu"; // as its query writes it
+        QTest::newRow("synthetic, all") << ReportForm::Synthetic << false << all;
+        QTest::newRow("synthetic, chosen") << ReportForm::Synthetic << true << synthetic;
+    }
+
+    void headerWithoutRows() {
+        QFETCH(ReportForm, form);
+        QFETCH(bool, chosen);
+        QFETCH(QStringList, header);
+        AdvanceReportQueries queries;
+        AdvanceReportLayouts layouts(queries);
+        ReportParameters p = firstQuarter(form);
+        p.from = QDate(2030, 1, 1);
+        p.to = p.base = QDate(2030, 3, 31);
+        if (chosen) {
+            p.company = 1;
+            p.supplier = 101;
+            p.commitment = 10;
+        }
+        const QStringList rows = pageRows(render(layouts, p, "sem-linhas")).value(0);
+        for (const QString& line : header)
+            QVERIFY2(rows.contains(line), qPrintable(line + " not in " + rows.join(u'|')));
+    }
+
     // The header's dates (dd/mm/yyyy in Arial 10 is wider than their 17.198 mm) print whole on
     // paper and on screen, which paint through the same renderer: the ink of the year's last
     // digit, beyond the box's edge.
