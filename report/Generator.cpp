@@ -2,6 +2,7 @@
 
 #include "db/Error.h"
 #include "report/DisplayFormat.h"
+#include "report/TextFit.h"
 
 #include <QStandardPaths>
 #include <algorithm>
@@ -125,8 +126,9 @@ bool Generator::ensurePage(int number) {
     lastAsked_ = number;
     if (number <= pageCount() && pages_[size_t(number - 1)])
         return true;
-    // An uncached page, or a run that failed: the report runs again from its start.
-    if (number <= pageCount() || failed_)
+    // A page this run made and dropped, or a run that failed: the report runs again from its
+    // start. A page past those this run made comes next from the run under way.
+    if (number <= pagesMade_ || failed_)
         reset();
     const std::shared_ptr<bool> alive = alive_;
     while (!(number <= pageCount() && pages_[size_t(number - 1)])) {
@@ -151,6 +153,9 @@ std::shared_ptr<const Page> Generator::page(int number) {
 }
 
 void Generator::reset() {
+    // The pages of the earlier run go: a page is never handed out beside another run's.
+    for (auto& page : pages_)
+        page.reset();
     phase_ = Phase::NotStarted;
     failed_ = false;
     current_.reset();
@@ -430,6 +435,7 @@ void Generator::printBand(CompiledBand& band) {
     scratch_.clear();
     const double height = buildBand(band, scratch_, left, 0);
     if (!band.hasChild) {
+        placeTexts(scratch_);
         if (height > 0 || scratch_.itemCount() > 0)
             placeBlock(scratch_, height, height);
     } else {
@@ -440,8 +446,10 @@ void Generator::printBand(CompiledBand& band) {
                 childPrinted = true;
             }
         }
-        if (!childPrinted)
+        if (!childPrinted) {
+            placeTexts(scratch_);
             placeBlock(scratch_, height, height);
+        }
         y_ = std::max(y_, floor_);
     }
     if (band.after && *band.after)
@@ -485,6 +493,7 @@ void Generator::printChild(CompiledElement& element, double ownHeight) {
             flow += buildBand(child.detail, scratch_, left, flow);
         row = 1;
     }
+    placeTexts(scratch_); // the band's texts share their line with the first document's
     placeBlock(scratch_, flow, std::max(ownHeight, flow));
     fire(child.title.after);
     if (rows > 0)
@@ -497,6 +506,7 @@ void Generator::printChild(CompiledElement& element, double ownHeight) {
         if (child.detail.band->visible) {
             scratch_.clear();
             const double height = buildBand(child.detail, scratch_, left, 0);
+            placeTexts(scratch_);
             placeBlock(scratch_, height, height);
         }
         fire(child.detail.after);
@@ -508,6 +518,7 @@ void Generator::printChild(CompiledElement& element, double ownHeight) {
     if (child.summary.band->visible) {
         scratch_.clear();
         const double height = buildBand(child.summary, scratch_, left, 0);
+        placeTexts(scratch_);
         if (height > 0 || scratch_.itemCount() > 0)
             placeBlock(scratch_, height, height);
     }
@@ -532,6 +543,8 @@ double Generator::buildBand(CompiledBand& band, Page& out, double dx, double dy)
         switch (e.kind) {
         case ElementKind::Line: {
             const bool vertical = e.width <= 0 && e.height > 0;
+            if (vertical)
+                pendingShapes_.emplace_back(x, top, 0.0, e.height);
             out.addLine(LineItem{float(x), float(top), float(vertical ? x : x + e.width),
                                  float(vertical ? top + e.height : top), float(e.lineWidth), e.color.rgba()});
             break;
@@ -553,11 +566,13 @@ double Generator::buildBand(CompiledBand& band, Page& out, double dx, double dy)
                 target = QRectF(
                     QPointF(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2), size);
             }
+            pendingShapes_.push_back(box);
             out.addImage(target, box, e.image);
             break;
         }
         case ElementKind::CheckBox: {
             const double size = e.height > 0 ? std::min(e.width, e.height) : e.width;
+            pendingShapes_.emplace_back(x, top, size, size);
             out.addCheck(CheckItem{float(x), float(top), float(size), e.checked, e.color.rgba()});
             break;
         }
@@ -570,7 +585,7 @@ double Generator::buildBand(CompiledBand& band, Page& out, double dx, double dy)
             break;
         }
         default:
-            buildText(c, textOf(c, band), out, dx, dy);
+            buildText(c, textOf(c, band), dx, dy);
             break;
         }
     }
@@ -583,6 +598,8 @@ QString Generator::textOf(CompiledElement& c, CompiledBand& band) {
     case ElementKind::Label:
         return e.text;
     case ElementKind::DataText:
+        if (c.pipeline == main_ && rowCount_ == 0)
+            return e.text; // no row to show: what the report's events say
         return !resolveField(c) ? QString() : c.format.format(c.pipeline->value(c.field), e.blankWhenZero);
     case ElementKind::Memo:
         return !resolveField(c) ? e.text : c.pipeline->value(c.field).toString();
@@ -614,26 +631,57 @@ QString Generator::textOf(CompiledElement& c, CompiledBand& band) {
     return {};
 }
 
-void Generator::buildText(const CompiledElement& c, const QString& text, Page& out, double dx, double dy) {
+// Texts wait for the rest of their block, so that each is placed knowing its neighbours.
+void Generator::buildText(const CompiledElement& c, const QString& text, double dx, double dy) {
     if (text.isEmpty())
         return;
     const Element& e = *c.element;
-    const double width = metrics_->width(c.font, text);
-    const double left = dx + e.left;
-    double x = left;
-    float clipLeft = 0, clipRight = 0;
-    if (e.width > 0) {
-        if (e.alignment == Alignment::Right)
-            x = left + e.width - width;
-        else if (e.alignment == Alignment::Center)
-            x = left + (e.width - width) / 2;
-        if (width > e.width + kEps && !e.autoSize) {
-            clipLeft = float(left);
-            clipRight = float(left + e.width);
+    FitText t;
+    t.text = text;
+    t.font = c.font;
+    t.boxLeft = dx + e.left;
+    t.boxWidth = e.width;
+    t.top = dy + e.top;
+    t.alignment = e.alignment;
+    t.anchor = e.anchor.value_or(e.alignment);
+    t.movable = e.kind == ElementKind::Label;
+    t.figure = isFigure(c);
+    pendingTexts_.push_back(std::move(t));
+    pendingColors_.push_back(e.color.rgba());
+}
+
+bool Generator::isFigure(const CompiledElement& c) {
+    switch (c.element->kind) {
+    case ElementKind::Label:
+    case ElementKind::Memo:
+        return false;
+    case ElementKind::DataText:
+        if (c.field >= 0 && c.pipeline) {
+            const db::FieldType type = c.pipeline->fieldType(c.field);
+            return type == db::FieldType::Float || type == db::FieldType::Integer ||
+                   type == db::FieldType::Date || type == db::FieldType::DateTime;
+        }
+        return false;
+    default:
+        return true;
+    }
+}
+
+void Generator::placeTexts(Page& out) {
+    if (!pendingTexts_.empty()) {
+        const PageSetup& page = report_.layout().page;
+        fitTexts(pendingTexts_, pendingShapes_, page.margins.left, page.width() - page.margins.right,
+                 *metrics_);
+        for (size_t i = 0; i < pendingTexts_.size(); ++i) {
+            const FitText& t = pendingTexts_[i];
+            // A smaller font keeps the line's baseline.
+            out.addText(float(t.x), float(t.top + metrics_->ascent(t.font)), float(t.width), 0, 0, t.text,
+                        t.placedFont, pendingColors_[i]);
         }
     }
-    out.addText(float(x), float(dy + e.top + metrics_->ascent(c.font)), float(width), clipLeft, clipRight,
-                text, c.font, e.color.rgba());
+    pendingTexts_.clear();
+    pendingColors_.clear();
+    pendingShapes_.clear();
 }
 
 double Generator::buildMemo(const CompiledElement& c, const QString& text, bool grows, Page& out, double dx,
@@ -641,28 +689,47 @@ double Generator::buildMemo(const CompiledElement& c, const QString& text, bool 
     if (text.isEmpty())
         return 0;
     const Element& e = *c.element;
-    const QStringList lines =
-        metrics_->wrap(c.font, text, e.width > 0 ? e.width : std::numeric_limits<double>::infinity());
-    const double lineHeight = metrics_->lineHeight(c.font);
+    const double boxWidth = e.width > 0 ? e.width : std::numeric_limits<double>::infinity();
+    int font = c.font;
+    QStringList lines = metrics_->wrap(font, text, boxWidth);
+    auto widest = [&] {
+        double w = 0;
+        for (const QString& line : lines)
+            w = std::max(w, metrics_->width(font, line));
+        return w;
+    };
+    // A word wider than the box (a document's number): the memo's font shrinks until it fits,
+    // so that no character is cut.
+    for (double w = widest(); w > boxWidth + kEps;) {
+        FontSpec spec = metrics_->spec(font);
+        if (spec.size <= 1)
+            break;
+        spec.size = std::max(1.0, std::min(spec.size - 0.1, std::floor(spec.size * boxWidth / w * 10) / 10));
+        font = metrics_->fontIndex(spec);
+        lines = metrics_->wrap(font, text, boxWidth);
+        w = widest();
+    }
+    const double lineHeight = metrics_->lineHeight(font);
     qsizetype count = lines.size();
     if (!grows && e.height > 0)
         count = std::min<qsizetype>(count, std::max<qsizetype>(1, qsizetype((e.height + kEps) / lineHeight)));
     const double left = dx + e.left;
+    double used = 0;
     for (qsizetype i = 0; i < count; ++i) {
         const QString& line = lines[i];
         if (line.isEmpty())
             continue;
-        const double width = metrics_->width(c.font, line);
+        const double width = metrics_->width(font, line);
+        used = std::max(used, width);
         double x = left;
         if (e.width > 0 && e.alignment == Alignment::Right)
             x = left + e.width - width;
         else if (e.width > 0 && e.alignment == Alignment::Center)
             x = left + (e.width - width) / 2;
-        const bool clip = e.width > 0 && width > e.width + kEps;
-        out.addText(float(x), float(dy + e.top + i * lineHeight + metrics_->ascent(c.font)), float(width),
-                    clip ? float(left) : 0.0f, clip ? float(left + e.width) : 0.0f, line, c.font,
-                    e.color.rgba());
+        out.addText(float(x), float(dy + e.top + i * lineHeight + metrics_->ascent(font)), float(width), 0, 0,
+                    line, font, e.color.rgba());
     }
+    pendingShapes_.emplace_back(left, dy + e.top, e.width > 0 ? e.width : used, double(count) * lineHeight);
     return double(count) * lineHeight;
 }
 
@@ -767,6 +834,7 @@ void Generator::newPage() {
     if (header.band->visible && !header.band->isEmpty()) {
         frame_.clear();
         const double height = buildBand(header, frame_, page.margins.left, 0);
+        placeTexts(frame_);
         current_->append(frame_, y_);
         y_ += height;
         if (header.after && *header.after)
@@ -790,6 +858,7 @@ void Generator::finishPage() {
     if (footer.band->visible && !footer.band->isEmpty()) {
         frame_.clear();
         buildBand(footer, frame_, page.margins.left, 0);
+        placeTexts(frame_);
         current_->append(frame_, page.height() - page.margins.bottom - footer.band->height);
         if (footer.after && *footer.after)
             (*footer.after)();

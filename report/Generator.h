@@ -2,6 +2,7 @@
 
 #include "report/DisplayList.h"
 #include "report/Report.h"
+#include "report/TextFit.h"
 #include "report/TextMetrics.h"
 
 #include <QSet>
@@ -87,7 +88,10 @@ private:
     void printChild(CompiledElement& element, double ownHeight);
     double buildBand(CompiledBand& band, Page& out, double dx, double dy);
     QString textOf(CompiledElement& element, CompiledBand& band);
-    void buildText(const CompiledElement& element, const QString& text, Page& out, double dx, double dy);
+    void buildText(const CompiledElement& element, const QString& text, double dx, double dy);
+    static bool isFigure(const CompiledElement& element);
+    // Places the texts built since the last call, all at once (TextFit.h), onto `out`.
+    void placeTexts(Page& out);
     double buildMemo(const CompiledElement& element, const QString& text, bool grows, Page& out, double dx,
                      double dy);
 
@@ -145,6 +149,10 @@ private:
     double bodyBottom_ = 0;
     Page scratch_{0, 0, 0}; // the block being placed
     Page frame_{0, 0, 0};   // page header and footer
+    // Texts of the block being built, and what stands in their way.
+    std::vector<FitText> pendingTexts_;
+    std::vector<QRgb> pendingColors_;
+    std::vector<QRectF> pendingShapes_;
 };
 
 } // namespace fin081::report

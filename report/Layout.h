@@ -100,14 +100,19 @@ struct Element {
     FontSpec font;
     QColor color = Qt::black;
     Alignment alignment = Alignment::Left;
-    QString text;     // label text; a memo's text when it has no field
+    // A label's text; a memo's when it has no field; a data text's when the report has no rows.
+    QString text;
     QString pipeline; // empty: the pipeline of the report the band belongs to
     QString field;    // data text, memo, calculation
     QString format;   // display format mask
     bool blankWhenZero = false;
     // The box follows its text, anchored where its alignment says (left edge, centre or
-    // right edge), so a text is never cut: page numbers wider than their box print whole.
+    // right edge). Every text is placed by the same rule (TextFit.h), so this says only
+    // what the design meant.
     bool autoSize = false;
+    // The side a box keeps when its text is wider than it (Right: it grows leftward from its
+    // right edge); none: its alignment's side. A text that fits sits by its alignment.
+    std::optional<Alignment> anchor;
 
     // Lines and boxes
     double lineWidth = 0.75; // points; a box's border too

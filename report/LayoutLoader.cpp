@@ -254,7 +254,7 @@ private:
         r.allow({"type",          "name",       "left",     "top",    "width",    "height", "visible",
                  "font",          "color",      "align",    "text",   "pipeline", "field",  "format",
                  "blankWhenZero", "thickness",  "fill",     "border", "mode",     "source", "checked",
-                 "function",      "resetGroup", "variable", "bands",  "autoSize"});
+                 "function",      "resetGroup", "variable", "bands",  "autoSize", "anchor"});
         if (!r.has(QStringLiteral("type")))
             r.fail(QStringLiteral("type"), QStringLiteral("missing"));
         Element e;
@@ -293,6 +293,10 @@ private:
         e.format = r.string(QStringLiteral("format"));
         e.blankWhenZero = r.boolean(QStringLiteral("blankWhenZero"), false);
         e.autoSize = r.boolean(QStringLiteral("autoSize"), false);
+        if (r.has(QStringLiteral("anchor")))
+            e.anchor = r.choice(
+                QStringLiteral("anchor"), Alignment::Left,
+                {{"left", Alignment::Left}, {"center", Alignment::Center}, {"right", Alignment::Right}});
         e.lineWidth = r.number(QStringLiteral("thickness"), e.lineWidth);
         e.fillColor = r.color(QStringLiteral("fill"), QColor());
         e.border = r.boolean(QStringLiteral("border"), true);

@@ -26,7 +26,8 @@ namespace fin081::report {
 //   "full": the page between its margins), "height", "visible", "font": {"family", "size",
 //   "bold", "italic", "underline"} (over the default), "color", "align": "left" | "center" |
 //   "right", "text", "pipeline", "field", "format", "blankWhenZero", "autoSize" (the box follows
-//   its text from its alignment side), "thickness" (points),
+//   its text from its alignment side), "anchor": "left" | "center" | "right" (the side a box
+//   keeps when its text is wider; by default its alignment's), "thickness" (points),
 //   "fill" (a colour), "border", "mode": "stretch" | "center", "source" (an image file),
 //   "checked", "function": "sum" | "max" | "count", "resetGroup", "variable": "pageNumber" |
 //   "printDate" | "printTime" | "printDateTime", and for "child": "pipeline" and

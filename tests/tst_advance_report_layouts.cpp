@@ -8,7 +8,9 @@
 #include "frame/Application.h"
 #include "report/Generator.h"
 #include "report/Pipeline.h"
+#include "report/Renderer.h"
 #include "report/Report.h"
+#include "report/ReportOutput.h"
 #include "reports/advance_tracking/AdvanceReportLayouts.h"
 #include "support/LibrarySession.h"
 #include "support/Paths.h"
@@ -17,9 +19,13 @@
 #include "support/TestBackend.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -369,7 +375,7 @@ private slots:
 
     // The analytic layout over 600 suppliers of one title each (five groups a page): every
     // page has its header and footer, and page numbers of two and three digits print whole,
-    // centred on their narrow box.
+    // growing leftward from their box's right edge and apart from "Página:".
     void manyPages() {
         AdvanceReportQueries queries;
         AdvanceReportLayouts layouts(queries);
@@ -392,11 +398,9 @@ private slots:
         const QString pdf = test::writeReportPdf(generator, dir.path(), "paginas");
         QCOMPARE(test::pdfPageCount(pdf), 120);
 
-        // Digits of 8 pt Arial are 0.556 em (1.569 mm) wide: a number of n digits centred on
-        // its box ends n × 0.785 mm right of the box's middle. pdftotext may join a three-digit
-        // number to "Página:" before it, which it touches: the footer's last word ends with it.
+        // The box (1.566 mm) is as wide as one digit of 8 pt Arial (1.569 mm).
         const auto words = test::pdfWords(pdf);
-        const double middle = kMargin + 282.311 + 1.566 / 2;
+        const double right = kMargin + 282.311 + 1.566;
         const double footerTop = 210 - kMargin - 6.879 + 0.794;
         for (int page : {1, 9, 10, 99, 100, 120}) {
             QVERIFY(!boxOf(words, page, "Analítico").isNull());
@@ -407,12 +411,211 @@ private slots:
                     (!last || w.box.right() > last->box.right()))
                     last = &w;
             QVERIFY(last);
-            QVERIFY2(last->text == number || last->text == "Página:" + number, qPrintable(last->text));
-            const double right = middle + number.size() * 1.569 / 2;
+            QCOMPARE(last->text, number);
+            QCOMPARE_LT(boxOf(words, page, "Página:").right(), last->box.left());
             QVERIFY2(std::abs(last->box.right() - right) < kTolerance,
                      qPrintable(
                          QString("page %1 ends at %2, not %3").arg(page).arg(last->box.right()).arg(right)));
         }
+    }
+
+    // With no row to show, the header says what was chosen, as the rows would have said it.
+    void headerWithoutRows_data() {
+        QTest::addColumn<ReportForm>("form");
+        QTest::addColumn<bool>("chosen");
+        QTest::addColumn<QStringList>("header");
+        const QStringList all{"Empresa: < TODAS >", "Fornecedor: < TODOS >", "Conta Contábil: < TODAS >",
+                              "Período: 01/01/2030 a 31/03/2030"};
+        const QStringList chosen{"Empresa: ( 1 ) - Araucária Alimentos S.A.",
+                                 "Fornecedor: 101 - Cooperativa Agroindustrial Vale do Iguaçu",
+                                 "Conta Contábil: ( 10 ) - Adiantamentos a fornecedores nacionais",
+                                 "Período: 01/01/2030 a 31/03/2030"};
+        QTest::newRow("analytic, all")
+            << ReportForm::Analytic << false << (all + QStringList{"Data Base: 31/03/2030 FIN081"});
+        QTest::newRow("analytic, chosen")
+            << ReportForm::Analytic << true << (chosen + QStringList{"Data Base: 31/03/2030 FIN081"});
+        QStringList synthetic = chosen;
+        synthetic[1] = "Fornecedor: 101Cooperativa Agroindustrial Vale do Iguaçu"; // as its query writes it
+        QTest::newRow("synthetic, all") << ReportForm::Synthetic << false << all;
+        QTest::newRow("synthetic, chosen") << ReportForm::Synthetic << true << synthetic;
+    }
+
+    void headerWithoutRows() {
+        QFETCH(ReportForm, form);
+        QFETCH(bool, chosen);
+        QFETCH(QStringList, header);
+        AdvanceReportQueries queries;
+        AdvanceReportLayouts layouts(queries);
+        ReportParameters p = firstQuarter(form);
+        p.from = QDate(2030, 1, 1);
+        p.to = p.base = QDate(2030, 3, 31);
+        if (chosen) {
+            p.company = 1;
+            p.supplier = 101;
+            p.commitment = 10;
+        }
+        const QStringList rows = pageRows(render(layouts, p, "sem-linhas")).value(0);
+        for (const QString& line : header)
+            QVERIFY2(rows.contains(line), qPrintable(line + " not in " + rows.join(u'|')));
+    }
+
+    // The header's dates (dd/mm/yyyy in Arial 10 is wider than their 17.198 mm) print whole on
+    // paper and on screen, which paint through the same renderer: the ink of the year's last
+    // digit, beyond the box's edge.
+    void datesPrintWhole() {
+        AdvanceReportQueries queries;
+        AdvanceReportLayouts layouts(queries);
+        report::Generator generator(layouts.prepare(firstQuarter(ReportForm::Analytic)));
+        const QString pdf = test::writeReportPdf(generator, dir.path(), "datas");
+        constexpr double dotsPerMm = 10;
+        const QImage screen = report::Renderer(generator).pageImage(1, dotsPerMm);
+        const QImage paper = firstPage(pdf);
+        for (const double top : {33.073, 37.571}) { // Período and Data Base
+            const double boxRight = kMargin + 27.517 + 17.198;
+            const QRectF lastDigit(boxRight + 0.1, kMargin + top + 1.2, 0.3, 1.6);
+            QCOMPARE_GT(ink(paper, lastDigit, dotsPerMm), 0);
+            QCOMPARE_GT(ink(screen, lastDigit, dotsPerMm), 0);
+        }
+        QVERIFY(pageRows(pdf).value(0).contains("Período: 01/01/2024 a 31/03/2024"));
+    }
+
+    // Both layouts over rows that carry the widest values each field holds (amounts of
+    // 999.999.999.999,99 with both negative forms, names of 60 wide letters, four-digit page
+    // numbers): on the pages from 1000, every word lies inside the printable area, no two words of a
+    // line meet, every amount is a word of its own and whole, and names are whole or end in "…".
+    void widestValues_data() {
+        QTest::addColumn<ReportForm>("form");
+        QTest::newRow("analytic") << ReportForm::Analytic;
+        QTest::newRow("synthetic") << ReportForm::Synthetic;
+    }
+
+    void widestValues() {
+        QFETCH(ReportForm, form);
+        using db::FieldType;
+        constexpr double big = 999999999999.99;
+        const QString name = QString("MW").repeated(30);
+        const QString supplier = "99999999 - " + name;
+        const QString filter = "( 99999999 ) - " + name;
+        const QDate date(2028, 12, 28);
+        AdvanceReportQueries queries;
+        AdvanceReportLayouts layouts(queries);
+        const bool analytic = form == ReportForm::Analytic;
+        report::Report layout(analytic ? layouts.ppReport1->layout() : layouts.ppReport2->layout());
+        report::MemoryPipeline titles(
+            {"RAZAO_SOCIAL_EMPRESA",
+             "RAZAO_FORNECEDOR",
+             "CONTA_CONTABIL",
+             "DATA_INICIAL",
+             "DATA_FINAL",
+             "DATA_BASE",
+             "CODIGO_FORNECEDOR",
+             "DESCRICAO_FORNECEDOR",
+             "CHAVE",
+             "CODIGO_EMPRESA",
+             "NUMERO_TITULO",
+             "DATA",
+             "VALOR_ADIANTAMENTO",
+             "T_COMPENSADO",
+             "T_RESARCIDO",
+             "TOTAL_COMPENSADO",
+             "TOTAL_RESARCIDO",
+             "PERCENTUAL",
+             "COMPENSADO",
+             "RESARCIDO",
+             "SALDO"},
+            {FieldType::String, FieldType::String, FieldType::String, FieldType::Date,  FieldType::Date,
+             FieldType::Date,   FieldType::Float,  FieldType::String, FieldType::Float, FieldType::Float,
+             FieldType::String, FieldType::Date,   FieldType::Float,  FieldType::Float, FieldType::Float,
+             FieldType::Float,  FieldType::Float,  FieldType::Float,  FieldType::Float, FieldType::Float,
+             FieldType::Float});
+        // Five supplier groups a page (analytic), 36 lines a page (synthetic): past page 1000.
+        const int rows = analytic ? 5010 : 36040;
+        for (int i = 1; i <= rows; ++i) {
+            const double sign = i % 2 ? 1 : -1;
+            titles.addRow({filter,
+                           supplier,
+                           filter,
+                           date,
+                           date,
+                           date,
+                           double(i),
+                           supplier,
+                           9999999999.0,
+                           99999999.0,
+                           QString("AD-9999999999999999"),
+                           date,
+                           sign * big,
+                           big,
+                           big,
+                           big,
+                           big,
+                           -99999.99,
+                           big,
+                           -big,
+                           -big});
+        }
+        report::MemoryPipeline documents({"COMPENSADO", "RESARCIDO", "SALDO", "DOC", "DATA_DOC", "VALOR_DOC"},
+                                         {FieldType::Float, FieldType::Float, FieldType::Float,
+                                          FieldType::String, FieldType::Date, FieldType::Float});
+        documents.addRow({big, big, -big, "NF - 999999999999999999999999999999", date, -big});
+        documents.addRow({-big, -big, big, "TIT - AD-9999999999999999", date, big});
+        layout.setPipeline(analytic ? "ppDBPipeline1" : "ppDBPipeline2", titles);
+        layout.setPipeline("ppDBPipeline3", documents);
+        // The balances, as the report window computes them.
+        const auto balance = [](const char* sum, const char* compensated, const char* reimbursed) {
+            return [=](const report::Values& v) {
+                return QVariant(v.number(sum) - v.number(compensated) - v.number(reimbursed));
+            };
+        };
+        if (analytic) {
+            layout.setCompute("SaldoFornecedor",
+                              balance("SomaAdiantamento", "MaxCompensado", "MaxResarcido"));
+            layout.setCompute("SaldoGeral",
+                              balance("TotalAdiantamento", "TotalCompensado", "TotalResarcido"));
+        }
+        layout.element("ppLabelUsuario").text = "Usuário: " + QString(30, u'W'); // a login of 30
+        report::Generator generator(layout);
+        QPrinter printer(QPrinter::HighResolution);
+        report::setUpPrinter(printer, layout.layout().page);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString pdf = dir.filePath(QString("maiores-%1.pdf").arg(QTest::currentDataTag()));
+        printer.setOutputFileName(pdf);
+        report::printPages(generator, printer, 1000); // to the end
+        const int last = generator.pageCount();
+        QCOMPARE_GE(last, 1001);
+        if (const QString keep = qEnvironmentVariable("FIN081_REPORT_OUT"); !keep.isEmpty())
+            QFile::copy(pdf, QDir(keep).filePath(QFileInfo(pdf).fileName()));
+        const auto words = test::pdfWords(pdf);
+        QCOMPARE_GT(words.size(), size_t(100));
+
+        static const QRegularExpression amount(QStringLiteral("^\\(?-?\\d{1,3}(\\.\\d{3})*,\\d\\d\\)?$"));
+        static const QRegularExpression number(QStringLiteral("[\\d.]+,\\d"));
+        QSet<QString> pages;
+        for (const test::Word& w : words) {
+            const QString text = unescape(w.text);
+            const QRectF& b = w.box;
+            QVERIFY2(b.left() >= kMargin - 0.05 && b.right() <= 297 - kMargin + 0.05 &&
+                         b.top() >= kMargin - 0.05 && b.bottom() <= 210 - kMargin + 0.05,
+                     qPrintable(QString("%1 at %2-%3").arg(text).arg(b.left()).arg(b.right())));
+            if (text.contains(number))
+                QVERIFY2(text.contains(amount) || text.contains(QRegularExpression("^-?\\d+,\\d\\d$")),
+                         qPrintable(text));
+            if (text.startsWith("MW"))
+                QVERIFY2(text == name || (text.endsWith(u'…') && name.startsWith(text.chopped(1))),
+                         qPrintable(text));
+            if (QRegularExpression("^\\d{4}$").match(text).hasMatch())
+                pages.insert(text);
+            for (const test::Word& o : words) {
+                if (&o == &w || o.page != w.page)
+                    continue;
+                const double overlap = std::min(o.box.bottom(), b.bottom()) - std::max(o.box.top(), b.top());
+                if (overlap > 0.4 * std::min(o.box.height(), b.height()) && o.box.right() > b.left() + 0.01 &&
+                    b.right() > o.box.left() + 0.01)
+                    QFAIL(qPrintable(unescape(o.text) + " meets " + text));
+            }
+        }
+        for (int page = 1000; page <= last; ++page)
+            QVERIFY2(pages.contains(QString::number(page)), qPrintable(QString::number(page)));
     }
 };
 

@@ -499,6 +499,46 @@ private slots:
         QVERIFY(uncached.isFinished());
     }
 
+    // Without the page cache, once the last page was seen: going back runs the report again
+    // once, paging on goes on with that run, and printing prints the pages of one run only
+    // (each run is told by its number in the page header).
+    void uncachedPagingGoesOn() {
+        Counted numbers({"ITEM"}, {db::FieldType::Integer});
+        for (int i = 1; i <= 2000; ++i)
+            numbers.addRow({qlonglong(i)});
+        Layout layout = listLayout("numeros");
+        layout.output.cachePages = false;
+        Element run = label({}, 60, 3);
+        run.name = "execucao";
+        layout.pageHeader.elements = {run};
+        layout.detail.elements = {field("ITEM", 0, 0.5, 15)};
+        layout.summary.elements.clear();
+        Report report(layout);
+        report.setPipeline("numeros", numbers);
+        int runs = 0;
+        report.setBeforePrint(
+            [&] { report.element("execucao").text = QStringLiteral("Execucao%1").arg(++runs); });
+
+        Generator generator(report);
+        generator.generateAll();
+        QCOMPARE(generator.pageCount(), 41);
+        QCOMPARE(numbers.opens, 1);
+        QVERIFY(generator.ensurePage(5));
+        QCOMPARE(numbers.opens, 2);
+        for (int n = 6; n <= 41; ++n) {
+            QVERIFY(generator.ensurePage(n));
+            QVERIFY(generator.page(n)->allTexts().contains("Execucao2"));
+        }
+        QCOMPARE(numbers.opens, 2);
+
+        QVERIFY(generator.ensurePage(1)); // a third run, which the printout keeps to
+        const QList<QStringList> printed = pdfLines(writePdfOf(generator, "uma-execucao"));
+        QCOMPARE(printed.size(), 41);
+        for (const QStringList& page : printed)
+            QVERIFY2(page.contains("Execucao3"), qPrintable(page.join(u'|')));
+        QCOMPARE(numbers.opens, 3);
+    }
+
     // Events: the report's before-print sets a picture and a caption at every start; a band's
     // before-print changes its elements row by row; after-prints follow.
     void eventsChangeElements() {
@@ -797,40 +837,101 @@ private slots:
         }
     }
 
-    // A text that sizes to its content grows from its alignment side and is never cut; a box
-    // of fixed width cuts it at its edges.
-    void textSizedToContent_data() {
-        QTest::addColumn<Alignment>("alignment");
-        QTest::addColumn<bool>("autoSize");
-        QTest::addColumn<double>("anchor"); // mm from the page's edge: where the text is anchored
-        QTest::newRow("right, sized") << Alignment::Right << true << 10 + 50 + 2.0;
-        QTest::newRow("centre, sized") << Alignment::Center << true << 10 + 50 + 1.0;
-        QTest::newRow("centre, cut") << Alignment::Center << false << 10 + 50 + 1.0;
+    // The one rule that places texts (report/TextFit.h): a text wider than its box grows from
+    // its anchor while its line has room, then shrinks (to 6 pt, below that only a figure), a
+    // name ends in "…"; a caption steps aside; nothing is cut, printed over another or past
+    // the margins (10 and 200 mm from the page's left edge here).
+    void textFit_data() {
+        QTest::addColumn<QString>("scenario");
+        for (const char* name : {"grows leftward", "anchored right", "caption steps aside", "shrinks",
+                                 "name ends in an ellipsis", "figure below the floor", "inside the margin"})
+            QTest::newRow(name) << QString(name);
     }
 
-    void textSizedToContent() {
-        QFETCH(Alignment, alignment);
-        QFETCH(bool, autoSize);
-        QFETCH(double, anchor);
-        auto movements = amounts();
+    void textFit() {
+        QFETCH(QString, scenario);
+        Rows row;
+        const QString name = QString(60, u'W');
+        row.add("A", 1, name, 123456789012.34);
+        const QString amount = "123.456.789.012,34";
+        const QString mask = "#,0.00;-#,0.00";
         Layout layout = listLayout("movimento");
-        Element number = label("12345", 50, 0, 2, alignment); // far wider than its 2 mm
-        number.autoSize = autoSize;
-        layout.pageFooter.elements = {number};
+        Element anchored = label("1234", 150, 0, 2, Alignment::Center);
+        anchored.anchor = Alignment::Right;
+        std::vector<Element> elements;
+        if (scenario == "grows leftward")
+            elements = {field("VALOR", 100, 0, 10, mask, Alignment::Right)};
+        else if (scenario == "anchored right")
+            elements = {anchored, label("7", 150, 4, 2, Alignment::Center)};
+        else if (scenario == "caption steps aside")
+            elements = {label("Página:", 135, 0, 14, Alignment::Center), anchored};
+        else if (scenario == "shrinks")
+            elements = {field("ITEM", 40, 0, 19.5, "000", Alignment::Right),
+                        field("VALOR", 70, 0, 20, mask, Alignment::Right)};
+        else if (scenario == "name ends in an ellipsis")
+            elements = {field("DESCRICAO", 0, 0, 30), field("VALOR", 32, 0, 20, mask, Alignment::Right)};
+        else if (scenario == "figure below the floor")
+            elements = {field("ITEM", 90, 0, 9.5, "000", Alignment::Right),
+                        field("VALOR", 100, 0, 5, mask, Alignment::Right),
+                        field("ITEM", 105.5, 0, 10, "000")};
+        else
+            elements = {label("Compensados", 180, 0)};
+        layout.pageFooter.elements = elements;
         Report report(layout);
-        report.setPipeline("movimento", *movements);
+        report.setPipeline("movimento", row);
         Generator generator(report);
         const auto page = generator.page(1);
         QVERIFY(page);
-        const auto runs = page->texts();
-        const auto it = std::find_if(runs.begin(), runs.end(), [&](const TextRun& r) {
-            return page->text(r) == QLatin1String("12345");
-        });
-        QVERIFY(it != runs.end());
-        QVERIFY(it->width > 4); // five digits
-        const double end = alignment == Alignment::Right ? it->x + it->width : it->x + it->width / 2;
-        QVERIFY2(std::abs(end - anchor) < 0.01, qPrintable(QString::number(end)));
-        QCOMPARE(it->clipLeft != it->clipRight, !autoSize);
+        struct Placed {
+            QString text;
+            double left, right, size, baseline;
+        };
+        QMap<QString, Placed> runs; // the footer's, by text
+        QList<Placed> line;
+        for (const TextRun& r : page->texts()) {
+            if (r.baseline < 280)
+                continue;
+            QCOMPARE(r.clipLeft, r.clipRight); // never cut
+            const Placed p{page->text(r).toString(), r.x, r.x + r.width,
+                           generator.metrics().spec(r.font).size, r.baseline};
+            QVERIFY2(p.left >= 10 - 1e-3 && p.right <= 200 + 1e-3, qPrintable(p.text));
+            for (const Placed& other : line)
+                QVERIFY2(std::abs(other.baseline - p.baseline) > 2 || other.right < p.left - 0.4 ||
+                             p.right < other.left - 0.4,
+                         qPrintable(other.text + " meets " + p.text));
+            line << p;
+            runs.insert(p.text, p);
+        }
+        if (scenario == "grows leftward") {
+            QCOMPARE(runs[amount].size, 10.0);
+            QCOMPARE_LT(std::abs(runs[amount].right - 120), 0.01);
+        } else if (scenario == "anchored right") {
+            QCOMPARE_LT(std::abs(runs["1234"].right - 162), 0.01); // from the box's right edge
+            QCOMPARE_LT(std::abs((runs["7"].left + runs["7"].right) / 2 - 161), 0.01); // as designed
+        } else if (scenario == "caption steps aside") {
+            QCOMPARE_LT(std::abs(runs["1234"].right - 162), 0.01);
+            QCOMPARE(runs["Página:"].size, 10.0);
+            QCOMPARE_LT(runs["Página:"].right, runs["1234"].left - 0.4);
+        } else if (scenario == "shrinks") {
+            QCOMPARE_LT(std::abs(runs[amount].right - 100), 0.01);
+            QCOMPARE_LT(runs[amount].size, 10.0);
+            QCOMPARE_GE(runs[amount].size, 6.0);
+        } else if (scenario == "name ends in an ellipsis") {
+            QCOMPARE(runs.size(), 2);
+            const Placed cut = runs.first().text == amount ? runs.last() : runs.first();
+            QVERIFY(cut.text.endsWith(u'…'));
+            QVERIFY(name.startsWith(cut.text.chopped(1)));
+            QCOMPARE(cut.size, 6.0);
+            QCOMPARE_LT(cut.right, runs[amount].left);
+        } else if (scenario == "figure below the floor") {
+            QVERIFY(runs.contains(amount)); // whole
+            QCOMPARE_LT(runs[amount].size, 6.0);
+            QCOMPARE_GE(runs[amount].left, 110 - 1e-3);
+            QCOMPARE_LE(runs[amount].right, 115 + 1e-3);
+        } else {
+            QCOMPARE(runs["Compensados"].size, 10.0);
+            QCOMPARE_LT(runs["Compensados"].left, 190); // moved back inside
+        }
     }
 
     // Names an event, a computation or a computed value refers to must exist: a misspelt one

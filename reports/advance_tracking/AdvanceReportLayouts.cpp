@@ -1,6 +1,7 @@
 #include "reports/advance_tracking/AdvanceReportLayouts.h"
 
 #include "connection/SharedRoutines.h"
+#include "report/DisplayFormat.h"
 #include "report/LayoutLoader.h"
 #include "resources/Resources.h"
 
@@ -10,6 +11,11 @@ namespace {
 
 const QString kLogo = QStringLiteral("ppImageLogo");
 const QString kUser = QStringLiteral("ppLabelUsuario");
+const QString kHeader = QStringLiteral("ppHeaderBand1");
+
+QString code(double value) {
+    return QString::number(qlonglong(value));
+}
 
 std::unique_ptr<report::Report> load(const QString& file, const QString& pipeline, db::Query& query) {
     auto layout = std::make_unique<report::Report>(report::LayoutLoader::load(file));
@@ -63,6 +69,12 @@ AdvanceReportLayouts::AdvanceReportLayouts(AdvanceReportQueries& queries)
     ppReport2 = load(QStringLiteral(":/reports/acompanhamento_sintetico.json"),
                      QStringLiteral("ppDBPipeline2"), queries.Q_RelatorioSintetico);
     ppReport2->setBeforePrint([this] { ppReport2BeforePrint(); });
+
+    // The two queries write the supplier's code and name with and without " - " between them.
+    ppReport1->setBandBeforePrint(
+        kHeader, [this] { headerWithoutRows(*ppReport1, queries_.Q_Relatorio, QStringLiteral(" - ")); });
+    ppReport2->setBandBeforePrint(
+        kHeader, [this] { headerWithoutRows(*ppReport2, queries_.Q_RelatorioSintetico, QString()); });
 }
 
 AdvanceReportLayouts::~AdvanceReportLayouts() = default;
@@ -94,6 +106,40 @@ void AdvanceReportLayouts::ppDetailBand1BeforePrint() {
     pending1_->checked = parameters_.pending;
     compensated1_->checked = parameters_.compensated;
     documents.open();
+}
+
+// The header's columns as the queries compute them from the parameters and a row's names.
+void AdvanceReportLayouts::headerWithoutRows(report::Report& layout, db::Query& query,
+                                             const QString& supplierSeparator) {
+    if (!query.isActive() || !query.isEmpty())
+        return;
+    const ReportParameters& p = parameters_;
+    const QHash<QString, QVariant> values{
+        {QStringLiteral("RAZAO_SOCIAL_EMPRESA"),
+         p.company == 0
+             ? QStringLiteral("< TODAS >")
+             : QStringLiteral("( %1 ) - %2")
+                   .arg(code(p.company),
+                        BuscaDescricao(QStringLiteral("KALDO_FIS.EMPRESA"), QStringLiteral("RAZAO_SOCIAL"),
+                                       QStringLiteral("CODIGO_EMPRESA"), QString(), p.company)
+                            .toString())},
+        {QStringLiteral("RAZAO_FORNECEDOR"),
+         p.supplier == 0
+             ? QStringLiteral("< TODOS >")
+             : code(p.supplier) + supplierSeparator + AdvanceReportQueries::supplierName(p.supplier)},
+        {QStringLiteral("CONTA_CONTABIL"),
+         p.commitment == 0
+             ? QStringLiteral("< TODAS >")
+             : QStringLiteral("( %1 ) - %2")
+                   .arg(code(p.commitment), AdvanceReportQueries::checkCommitment(p.commitment).description)},
+        {QStringLiteral("DATA_INICIAL"), p.from},
+        {QStringLiteral("DATA_FINAL"), p.to},
+        {QStringLiteral("DATA_BASE"), p.base}};
+    for (report::Element& e : layout.band(kHeader).elements) {
+        const auto value = values.constFind(e.field.toUpper());
+        if (e.kind == report::ElementKind::DataText && value != values.constEnd())
+            e.text = report::DisplayFormat(e.format).format(*value, false);
+    }
 }
 
 } // namespace fin081::advance_tracking

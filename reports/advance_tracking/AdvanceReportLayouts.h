@@ -31,6 +31,8 @@ private:
     void ppReport1BeforePrint();
     void ppReport2BeforePrint();
     void ppDetailBand1BeforePrint();
+    // With no row, the header's fields show the chosen parameters, as the rows would.
+    void headerWithoutRows(report::Report& layout, db::Query& query, const QString& supplierSeparator);
 
     AdvanceReportQueries& queries_;
     ReportParameters parameters_;
