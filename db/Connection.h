@@ -55,6 +55,10 @@ public:
     virtual std::unique_ptr<Cursor> select(const QString& sql, const QList<BoundValue>& values) = 0;
     // Runs a statement without rows; a text without values may hold several statements.
     virtual void execute(const QString& sql, const QList<BoundValue>& values) = 0;
+    // Finishes the statements kept prepared for reuse. Called when no query is open: the
+    // connection is its owner's, who must be able to close it (SQLite refuses to close a
+    // handle with a statement left, and Qt then drops it with its files still open).
+    virtual void releaseStatements() {}
 
     // A connection on an open QSqlDatabase connection of a supported driver.
     // Throws Error for an unsupported driver.

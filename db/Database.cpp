@@ -130,7 +130,10 @@ void Database::registerQuery(Query* q) {
 }
 
 void Database::unregisterQuery(Query* q) {
-    std::erase(openQueries_, q);
+    // The last query closed: nothing of ours stays prepared on the connection, so its owner
+    // can close it (a report keeps its main query open while its documents reuse theirs).
+    if (std::erase(openQueries_, q) > 0 && openQueries_.empty() && connection_)
+        connection_->releaseStatements();
 }
 
 } // namespace fin081::db

@@ -79,6 +79,9 @@ struct Dialect {
     // Tells the server session of an open connection from the next one on the same driver
     // (closed and opened again), without a round trip; nullptr: the driver object alone tells.
     QVariant (*sessionOf)(const QSqlDatabase& db) = nullptr;
+    // Whether the server has closed the session of an open connection, without a round trip:
+    // statements then fail until the connection's owner connects again. nullptr: never.
+    bool (*sessionLost)(const QSqlDatabase& db) = nullptr;
 
     // The statement text spelled for this backend (outside quoted literals and identifiers).
     QString translate(const QString& sql) const;

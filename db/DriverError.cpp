@@ -7,7 +7,11 @@ namespace fin081::db {
 
 Error errorOf(const QSqlError& error) {
     const QString server = error.databaseText().trimmed();
-    return Error::database(server.isEmpty() ? error.text() : server, error.nativeErrorCode(),
+    QString message = server.isEmpty() ? error.text() : server;
+    // Never a failure without a word: the user and the support must learn something.
+    if (message.isEmpty())
+        message = QStringLiteral("The database driver reported a failure without a text");
+    return Error::database(message, error.nativeErrorCode(),
                            server.isEmpty() ? error.driverText() : error.databaseText());
 }
 

@@ -24,8 +24,16 @@ Error Error::masking(const QString& secret) const {
     if (secret.isEmpty())
         return *this;
     const QString mask = QStringLiteral("****");
-    return Error(kind_, QString(message_).replace(secret, mask), nativeCode_,
+    Error masked(kind_, QString(message_).replace(secret, mask), nativeCode_,
                  QString(nativeText_).replace(secret, mask));
+    masked.connectionLost_ = connectionLost_;
+    return masked;
+}
+
+Error Error::withConnectionLost() const {
+    Error lost = *this;
+    lost.connectionLost_ = true;
+    return lost;
 }
 
 } // namespace fin081

@@ -31,6 +31,11 @@ public:
     const QString& nativeText() const noexcept { return nativeText_; }
     const char* what() const noexcept override { return utf8_.constData(); }
 
+    // Whether the database session is gone (the server closed it): every statement on the
+    // connection fails until its owner connects again.
+    bool connectionLost() const noexcept { return connectionLost_; }
+    Error withConnectionLost() const;
+
     // The same error with every occurrence of secret in its texts replaced by "****".
     Error masking(const QString& secret) const;
 
@@ -42,6 +47,7 @@ private:
     QString nativeCode_;
     QString nativeText_;
     QByteArray utf8_;
+    bool connectionLost_ = false;
 };
 
 } // namespace fin081

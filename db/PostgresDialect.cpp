@@ -105,14 +105,24 @@ FieldType postgresFieldType(const QSqlField& field) {
         return FieldType::String;
     }
 }
-// The server process serving the session: a new session is a new process.
-QVariant postgresSession(const QSqlDatabase& db) {
+PGconn* libpqConnection(const QSqlDatabase& db) {
     const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
     // QPSQL names the type by its struct.
     if (!handle.isValid() || qstrcmp(handle.typeName(), "pg_conn*") != 0)
-        return {};
-    PGconn* connection = *static_cast<PGconn* const*>(handle.data());
+        return nullptr;
+    return *static_cast<PGconn* const*>(handle.data());
+}
+
+// The server process serving the session: a new session is a new process.
+QVariant postgresSession(const QSqlDatabase& db) {
+    PGconn* connection = libpqConnection(db);
     return connection ? QVariant(PQbackendPID(connection)) : QVariant();
+}
+
+// libpq marks the connection bad once it finds the server gone; it never reconnects by itself.
+bool postgresSessionLost(const QSqlDatabase& db) {
+    PGconn* connection = libpqConnection(db);
+    return connection && PQstatus(connection) == CONNECTION_BAD;
 }
 } // namespace
 
@@ -130,6 +140,7 @@ const Dialect& Dialect::postgresql() {
         p.connect = &postgresConnect;
         p.fieldType = &postgresFieldType;
         p.sessionOf = &postgresSession;
+        p.sessionLost = &postgresSessionLost;
         return p;
     }();
     return d;

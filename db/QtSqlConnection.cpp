@@ -147,8 +147,29 @@ void QtSqlConnection::forgetPrepared() {
     prepared_ = std::make_shared<PreparedQueries>(); // cursors still open keep theirs to themselves
 }
 
+void QtSqlConnection::requireSession(const QSqlDatabase& db) const {
+    // The driver's own failure on a closed session says little or nothing.
+    if (dialect().sessionLost && dialect().sessionLost(db))
+        throw Error::database(
+            QStringLiteral("The database session is lost: the server closed the connection, "
+                           "and only its owner can connect again"))
+            .withConnectionLost();
+}
+
+void QtSqlConnection::failed(const QSqlDatabase& db) {
+    forgetPrepared();
+    try {
+        throw;
+    } catch (const Error& e) {
+        if (dialect().sessionLost && dialect().sessionLost(db))
+            throw e.withConnectionLost(); // the server's own words for it, marked
+        throw;
+    }
+}
+
 std::unique_ptr<Cursor> QtSqlConnection::select(const QString& sql, const QList<BoundValue>& values) {
     const QSqlDatabase db = QSqlDatabase::database(qtConnectionName(), false);
+    requireSession(db);
     PreparedQueries& prepared = preparedOn(db);
     try {
         // Only statements with parameters are prepared; the others run as plain texts.
@@ -162,20 +183,19 @@ std::unique_ptr<Cursor> QtSqlConnection::select(const QString& sql, const QList<
         return std::make_unique<QtSqlCursor>(dialect(), std::move(q), values.isEmpty() ? QString() : sql,
                                              prepared_);
     } catch (...) {
-        forgetPrepared();
-        throw;
+        failed(db);
     }
 }
 
 void QtSqlConnection::execute(const QString& sql, const QList<BoundValue>& values) {
     const QSqlDatabase db = QSqlDatabase::database(qtConnectionName(), false);
+    requireSession(db);
     preparedOn(db);
     QSqlQuery q(db);
     try {
         run(dialect(), q, sql, values, true);
     } catch (...) {
-        forgetPrepared();
-        throw;
+        failed(db);
     }
 }
 

@@ -20,6 +20,7 @@ public:
 
     std::unique_ptr<Cursor> select(const QString& sql, const QList<BoundValue>& values) override;
     void execute(const QString& sql, const QList<BoundValue>& values) override;
+    void releaseStatements() override { forgetPrepared(); }
 
     // Queries kept prepared for their text, as on the server: a report runs one text once per
     // title, and preparing (planning) a long text costs far more than running it. A query in
@@ -44,6 +45,10 @@ private:
     // one) or after a failure (the session may be gone with its prepared statements).
     PreparedQueries& preparedOn(const QSqlDatabase& db);
     void forgetPrepared();
+    // Fails at once, saying so, when the server has closed the session.
+    void requireSession(const QSqlDatabase& db) const;
+    // A failure on the connection: the kept queries go, and a lost session is named as such.
+    [[noreturn]] void failed(const QSqlDatabase& db);
 
     std::shared_ptr<PreparedQueries> prepared_ = std::make_shared<PreparedQueries>();
     QPointer<QSqlDriver> preparedDriver_; // null once that driver is gone

@@ -240,25 +240,27 @@ void Query::open() {
         declaredColumns_.push_back(static_cast<int>(i));
     }
     cursor_ = std::move(cursor);
-    try {
-        fetchRow(); // a failure of the first row is a failure to open
-    } catch (...) {
-        cursor_.reset();
-        columns_.clear();
-        rows_.clear();
-        throw;
-    }
+    fetchRow(); // a failure of the first row is a failure to open
     active_ = true;
     openOn_ = &db;
     db.registerQuery(this);
     first();
-    if (afterOpen_)
+    if (!afterOpen_)
+        return;
+    try {
         afterOpen_(*this);
+    } catch (...) {
+        close(); // a result its hook could not set up is not left open
+        throw;
+    }
 }
 
 void Query::close() {
-    if (!active_)
-        return;
+    if (active_)
+        reset();
+}
+
+void Query::reset() {
     active_ = false;
     cursor_.reset(); // finishes the statement
     columns_.clear();
@@ -282,7 +284,7 @@ void Query::requireActive(const char* what) const {
         throw Error(QStringLiteral("Cannot %1: the query is not open").arg(QLatin1String(what)));
 }
 
-bool Query::fetchRow() const {
+bool Query::fetchRow() {
     if (!cursor_)
         return false;
     QVariantList row;
@@ -290,7 +292,8 @@ bool Query::fetchRow() const {
     try {
         fetched = cursor_->fetch(row);
     } catch (...) {
-        cursor_.reset(); // what was read stays; the rest cannot be read
+        // The rows read are only part of the result: nothing may take them for the whole.
+        reset();
         throw;
     }
     if (!fetched) {
@@ -303,14 +306,14 @@ bool Query::fetchRow() const {
     return true;
 }
 
-bool Query::hasRows(int count) const {
+bool Query::hasRows(int count) {
     while (fetchedCount() < count)
         if (!fetchRow())
             return false;
     return true;
 }
 
-int Query::recordCount() const {
+int Query::recordCount() {
     while (fetchRow()) {
     }
     return fetchedCount();

@@ -79,7 +79,8 @@ private:
 // result. Rows are read from the database as navigation reaches them and stay cached, so
 // moving back, locate and edits of the cache work on what was read; recordCount reads the
 // rest. Changing the text re-parses it; parameters whose names remain keep their values.
-// Any database failure is thrown as an Error of kind Database.
+// Any database failure is thrown as an Error of kind Database. A row that cannot be read, or
+// an after-open hook that fails, closes the query: the rows read are not the result.
 class Query {
 public:
     explicit Query(Database& database);
@@ -120,10 +121,10 @@ public:
     void prior();
     bool eof() const { return eof_; }
     bool bof() const { return bof_; }
-    bool isEmpty() const { return !hasRows(1); }
-    int recordCount() const; // reads the rest of the result
+    bool isEmpty() { return !hasRows(1); }
+    int recordCount(); // reads the rest of the result
     // Whether the result has at least count rows, reading no more than count.
-    bool hasRows(int count) const;
+    bool hasRows(int count);
     // The rows read so far, and whether they are all of the result.
     int fetchedCount() const { return static_cast<int>(rows_.size()); }
     bool isFetchedAll() const { return !cursor_; }
@@ -151,8 +152,10 @@ private:
     mutable QString translatedFrom_;
     mutable QString translated_;
     mutable const Dialect* translatedFor_ = nullptr;
-    // Reads one more row into the cache; false at the end of the result.
-    bool fetchRow() const;
+    // Reads one more row into the cache; false at the end of the result. A failure closes.
+    bool fetchRow();
+    // Back to closed, whatever state an opening or a read left.
+    void reset();
 
     Database* database_ = nullptr;
     QString databaseName_;
@@ -168,9 +171,8 @@ private:
     Database* openOn_ = nullptr;
     QList<Column> columns_;
     std::vector<int> declaredColumns_; // columns whose values take a declared type
-    // Reading rows changes what is cached, not what the result is: both change in const reads.
-    mutable std::unique_ptr<Cursor> cursor_; // null once every row is read
-    mutable std::vector<QVariantList> rows_;
+    std::unique_ptr<Cursor> cursor_;   // null once every row is read
+    std::vector<QVariantList> rows_;
     int row_ = 0;
     bool eof_ = true;
     bool bof_ = true;

@@ -268,6 +268,10 @@ sqlite3* SqliteConnection::handle() {
     return handle_;
 }
 
+void SqliteConnection::releaseStatements() {
+    statements_.reset(); // a statement a cursor still holds is finalized when it comes back
+}
+
 std::unique_ptr<Cursor> SqliteConnection::select(const QString& sql, const QList<BoundValue>& values) {
     handle();
     if (!statements_)

@@ -20,6 +20,7 @@ public:
 
     std::unique_ptr<Cursor> select(const QString& sql, const QList<BoundValue>& values) override;
     void execute(const QString& sql, const QList<BoundValue>& values) override;
+    void releaseStatements() override;
 
     static sqlite3* handleOf(const QSqlDatabase& db);
 

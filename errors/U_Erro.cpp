@@ -25,6 +25,17 @@ TF_Erro* F_Erro = nullptr;
 
 namespace {
 
+// The database cannot word this one: its message function needs the session that is gone.
+// The connection is the host's, so only the host can connect again.
+const char* const kConnectionLost =
+    "A conexão com o banco de dados foi perdida. Feche o relatório e conecte-se novamente ao sistema "
+    "antes de tentar outra vez.";
+
+bool connectionLost(const std::exception& error) {
+    const auto* e = dynamic_cast<const Error*>(&error);
+    return e && e->connectionLost();
+}
+
 // Background: white card with a blue band down the left and a thin frame.
 QPixmap backgroundPicture() {
     QPixmap pm(479, 209);
@@ -104,9 +115,10 @@ TF_Erro::TF_Erro(QWidget* owner)
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     Copiarinformaestcnicas1 = PopupMenu1->addAction(QStringLiteral("Copiar informações técnicas"));
     Copiarinformaestcnicas1->setObjectName(QStringLiteral("Copiarinformaestcnicas1"));
-    Fechar1 = PopupMenu1->addAction(QStringLiteral("Fechar"));
+    // The key as the keyboard names it; Qt would write "Return".
+    Fechar1 = PopupMenu1->addAction(QStringLiteral("Fechar\tEnter"));
     Fechar1->setObjectName(QStringLiteral("Fechar1"));
-    Fechar1->setShortcut(QKeySequence(Qt::Key_Return));
+    Fechar1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     Fechar1->setShortcutContext(Qt::WindowShortcut);
     addAction(Fechar1); // Enter closes the dialog even while the menu is not open
 
@@ -140,11 +152,11 @@ void TF_Erro::Translate(QObject*, const std::exception& error) {
     if (isAccountingPostingError(message))
         listInconsistencies();
     else
-        translateAndShow(message);
+        translateAndShow({message, connectionLost(error)});
 }
 
-void TF_Erro::translateAndShow(const QString& message) {
-    pending_.append(message);
+void TF_Erro::translateAndShow(const Shown& error) {
+    pending_.append(error);
     // Raised while the dialog is open (from an event it let through): shown once it closes,
     // never by changing the texts under the user's eyes.
     if (isVisible())
@@ -155,18 +167,27 @@ void TF_Erro::translateAndShow(const QString& message) {
     dropOnFailure.dismiss();
 }
 
-void TF_Erro::showOne(const QString& message) {
-    sMensagemTecnica = message;
-    {
+void TF_Erro::showOne(const Shown& error) {
+    sMensagemTecnica = error.message;
+    Memo1->setPlainText(error.connectionLost ? QString::fromUtf8(kConnectionLost)
+                                             : userMessage(error.message));
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    exec();
+}
+
+QString TF_Erro::userMessage(const QString& message) {
+    try {
         db::Query q(db::kDataBaseAlias);
         q.setText(q.dialect().errorMessage);
         q.param(QStringLiteral("1")).setString(message);
         q.open();
-        Memo1->setPlainText(q.isEmpty() ? QString() : q.field(QStringLiteral("mensagem")).asString());
+        return q.isEmpty() ? QString() : q.field(QStringLiteral("mensagem")).asString();
+    } catch (const Error& e) {
+        if (!e.connectionLost())
+            throw;
+        return QString::fromUtf8(kConnectionLost); // the session went with the error being shown
     }
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
-    exec();
 }
 
 void TF_Erro::listInconsistencies() {

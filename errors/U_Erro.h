@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
 #include <QString>
-#include <QStringList>
 #include <exception>
 
 class QPlainTextEdit;
@@ -38,13 +38,20 @@ public:
 private:
     void SpeedButton1Click();
     void Copiarinformaestcnicas1Click();
-    void translateAndShow(const QString& message);
-    void showOne(const QString& message);
+    // An error to show: its technical text, and whether the database session went with it.
+    struct Shown {
+        QString message;
+        bool connectionLost = false;
+    };
+    void translateAndShow(const Shown& error);
+    void showOne(const Shown& error);
+    // The database's message for a technical text.
+    QString userMessage(const QString& message);
     void listInconsistencies();
     // Runs the reset statement; a failure of it travels with the earlier failure, if any.
     void resetInconsistencies(const std::exception_ptr& failure);
 
-    QStringList pending_; // errors raised while the dialog was open
+    QList<Shown> pending_; // errors raised while the dialog was open
 };
 
 // The long-lived error dialog while the library is loaded.

@@ -162,12 +162,17 @@ QWidget* TApplication::handle() {
 }
 
 void TApplication::handleException(QObject* sender, std::exception_ptr error) {
+    // Never an empty box or an empty line in its details.
+    const auto described = [](const std::exception& e) {
+        const QString text = errorText(e);
+        return text.isEmpty() ? tr("Erro sem descrição") : text;
+    };
     try {
         std::rethrow_exception(error);
     } catch (const SilentAbort&) {
     } catch (const std::exception& e) {
         if (!onException_) {
-            showException(errorText(e));
+            showException(described(e));
             return;
         }
         try {
@@ -175,10 +180,10 @@ void TApplication::handleException(QObject* sender, std::exception_ptr error) {
         } catch (const SilentAbort&) {
         } catch (const std::exception& inner) {
             // The user still learns what failed; how the handler failed goes to the details.
-            showException(errorText(e), tr("Erro original:\r\n%1\r\n\r\nErro ao tratar o erro:\r\n%2")
-                                            .arg(errorText(e), errorText(inner)));
+            showException(described(e), tr("Erro original:\r\n%1\r\n\r\nErro ao tratar o erro:\r\n%2")
+                                            .arg(described(e), described(inner)));
         } catch (...) {
-            showException(errorText(e));
+            showException(described(e));
         }
     } catch (...) {
         showException(tr("Erro desconhecido"));

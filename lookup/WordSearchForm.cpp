@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -147,6 +148,25 @@ private:
     QTableView* grid_;
 };
 
+// An open list takes its own Esc and closes: the window's Esc (Cancela) would otherwise take
+// the key first, as a shortcut, and cancel the whole lookup.
+class ListTakesItsEsc : public QObject {
+public:
+    explicit ListTakesItsEsc(QComboBox* list)
+        : QObject(list) {
+        list->view()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ShortcutOverride || !static_cast<QWidget*>(watched)->isVisible() ||
+            static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
+            return false;
+        event->accept(); // no shortcut: the key goes on to the list
+        return true;
+    }
+};
+
 } // namespace
 
 void setUpGrid(QTableView* grid, ui::QueryModel* model) {
@@ -236,6 +256,8 @@ TWordSearchForm::TWordSearchForm(QWidget* owner, const QString& name, const QStr
     ComboBox2->addItems(operators);
     Word_Search = new QLineEdit(Panel1);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
+    for (QComboBox* list : {ComboBox1, ComboBox2})
+        new ListTakesItsEsc(list);
 }
 
 TWordSearchForm::~TWordSearchForm() {

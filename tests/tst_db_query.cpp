@@ -238,6 +238,55 @@ private slots:
         QCOMPARE(q.fetchedCount(), 1);
     }
 
+    // A row that cannot be read closes the query: the rows before it are not the result, and
+    // nothing may take them for the whole (the count, "all read").
+    void aRowThatCannotBeReadClosesTheQuery() {
+        fillThousandRows();
+        db::Query q(*database);
+        // Row 150 overflows (SQLite: only that row, read as the query steps to it; PostgreSQL
+        // overflows on every row, as the statement runs).
+        q.setText("select i, s from tipos where abs(i - 150 - 9223372036854775807 - 1) >= 0");
+        QString failure;
+        int counted = -1;
+        try {
+            q.open();
+            QVERIFY(q.hasRows(100));
+            counted = q.recordCount();
+        } catch (const Error& e) {
+            failure = e.message();
+        }
+        QCOMPARE(counted, -1);
+        QVERIFY2(failure.contains("overflow") || failure.contains("out of range"), qPrintable(failure));
+        QVERIFY(!q.isActive());
+        QCOMPARE(q.fetchedCount(), 0);
+        QCOMPARE(database->openQueryCount(), std::size_t(0));
+        QVERIFY_THROWS_EXCEPTION(Error, q.field("i"));
+
+        // Opened again over what can be read, it starts afresh.
+        q.setText("select i, s from tipos where i < 150 order by i");
+        q.open();
+        QCOMPARE(q.recordCount(), 149);
+    }
+
+    // An after-open hook that fails leaves the query closed, not open with rows the hook
+    // never got to show.
+    void afterOpenHookThatFailsClosesTheQuery() {
+        insertSugarRow();
+        db::Query q(*database);
+        q.setText("select i from tipos");
+        int calls = 0;
+        q.setAfterOpen([&](db::Query&) {
+            if (++calls == 1)
+                throw Error("the hook failed");
+        });
+        QVERIFY_THROWS_EXCEPTION(Error, q.open());
+        QVERIFY(!q.isActive());
+        QCOMPARE(database->openQueryCount(), std::size_t(0));
+        q.open();
+        QCOMPARE(q.field("i").asInteger(), 7);
+        QCOMPARE(calls, 2);
+    }
+
     // A half-read query is finished when its database closes: the table can then be dropped
     // (SQLite refuses while a statement still reads it).
     void closingTheDatabaseFinishesAHalfReadQuery() {

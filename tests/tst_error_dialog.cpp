@@ -2,29 +2,55 @@
 #include "connection/U_Datamodule_Library.h"
 #include "db/Error.h"
 #include "db/Query.h"
+#include "db/ServerConnection.h"
+#include "db/SessionSetup.h"
 #include "errors/ErrorBranch.h"
 #include "errors/U_Erro.h"
 #include "errors/U_ProcessarContabilizacaoInconsistencia.h"
 #include "frame/Application.h"
+#include "frame/InstallationSettings.h"
 #include "support/ModalAnswer.h"
 #include "support/Paths.h"
 #include "support/TestBackend.h"
 
 #include <QClipboard>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlQuery>
+#include <QStyleOptionMenuItem>
 #include <QTest>
 
 using namespace fin081;
+
+namespace {
+// Keeps the texts of the menu items it draws, as the user reads them.
+class MenuItemTexts : public QProxyStyle {
+public:
+    QStringList texts;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        if (element == CE_MenuItem)
+            if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+                item && item->menuItemType != QStyleOptionMenuItem::Separator)
+                const_cast<MenuItemTexts*>(this)->texts << item->text;
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
+} // namespace
 
 class TestErrorDialog : public QObject {
     Q_OBJECT
     std::unique_ptr<test::ScratchDatabase> scratch;
     std::unique_ptr<TApplication> app;
     TDataModule_Library* dm = nullptr;
+    db::Login login;
+    QString host; // the host's connection the data module is attached to
 
     Error realError(const QString& sql) {
         try {
@@ -64,8 +90,8 @@ class TestErrorDialog : public QObject {
 private slots:
     void initTestCase() {
         FIN081_SCRATCH_OR_SKIP(scratch);
-        const db::Login login = scratch->createSample();
-        const QString host = scratch->openHostConnection(login);
+        login = scratch->createSample();
+        host = scratch->openHostConnection(login);
         app = std::make_unique<TApplication>();
         dm = new TDataModule_Library(app.get());
         dm->Database1.attach(host);
@@ -122,6 +148,34 @@ private slots:
         QVERIFY(answer.answered());
         QVERIFY(closed);
         QCOMPARE(fechar.count(), 1);
+    }
+
+    // The context menu names the key as the keyboard does, not as Qt calls it ("Return").
+    void contextMenuShowsEnter() {
+        QStringList drawn;
+        bool closedByKeypadEnter = false;
+        test::ModalAnswer answer([&](QWidget*) {
+            MenuItemTexts style;
+            F_Erro->PopupMenu1->setStyle(&style);
+            const QPoint at = F_Erro->Memo1->rect().center();
+            QContextMenuEvent event(QContextMenuEvent::Keyboard, at, F_Erro->Memo1->mapToGlobal(at));
+            QCoreApplication::sendEvent(F_Erro->Memo1, &event);
+            QTRY_VERIFY(F_Erro->PopupMenu1->isVisible());
+            F_Erro->PopupMenu1->grab(); // paints it
+            drawn = style.texts;
+            F_Erro->PopupMenu1->close();
+            F_Erro->PopupMenu1->setStyle(nullptr);
+            // Either Enter key closes the dialog.
+            QTest::keyClick(F_Erro->Memo1, Qt::Key_Enter, Qt::KeypadModifier);
+            closedByKeypadEnter = !F_Erro->isVisible();
+            if (F_Erro->isVisible())
+                F_Erro->SpeedButton1->click();
+        });
+        F_Erro->Translate(nullptr, std::runtime_error("ORA-00001: unique constraint violated"));
+        QVERIFY(answer.answered());
+        QVERIFY2(drawn.contains("Fechar\tEnter"), qPrintable(drawn.join(" | ")));
+        QVERIFY2(drawn.contains("Copiar informações técnicas"), qPrintable(drawn.join(" | ")));
+        QVERIFY(closedByKeypadEnter);
     }
 
     // The database's message function may answer NULL: the dialog shows an empty message and
@@ -277,6 +331,73 @@ private slots:
                                          "falha desconhecida do segundo erro"}));
         QCOMPARE(shown, QStringList({"Registro já cadastrado.", "Registro já cadastrado."}));
         QVERIFY(!F_Erro->isVisible());
+    }
+
+    // The server closes the session (an administrator, a restart): the error dialog says so
+    // plainly on that failure and on every later one, since only the host can connect again;
+    // once it has, the next statement runs.
+    void lostSessionIsNamedPlainly() {
+        if (!test::postgres())
+            QSKIP("a SQLite file has no server session to lose");
+        const QString lost = scratch->openHostConnection(login);
+        dm->Database1.attach(lost);
+        app->setOnException([](QObject* sender, const std::exception& e) { F_Erro->Translate(sender, e); });
+        const auto restore = qScopeGuard([&] {
+            app->setOnException(nullptr);
+            dm->Database1.attach(host);
+        });
+        QSqlQuery pid(QSqlDatabase::database(lost, false));
+        QVERIFY(pid.exec("select pg_backend_pid()") && pid.next());
+        scratch->sampleAdminExec(
+            QString("select pg_terminate_backend(%1, 5000)").arg(pid.value(0).toLongLong()));
+
+        // What the user sees of a statement run from a window's event: the windows that come up
+        // (name, text, technical text or details), or the count it read.
+        const auto run = [&] {
+            QStringList seen;
+            test::ModalAnswer answer([&](QWidget* w) {
+                if (w == F_Erro) {
+                    seen << w->objectName() << F_Erro->Memo1->toPlainText() << F_Erro->sMensagemTecnica;
+                    F_Erro->SpeedButton1->click();
+                } else if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                    seen << w->objectName() << box->text() << box->detailedText();
+                    box->close();
+                } else {
+                    seen << w->objectName();
+                    w->close();
+                }
+            });
+            guarded(nullptr, [&] {
+                db::Query q(dm->Database1);
+                q.setText("select count(*) as n from kaldo_mat.fornecedor");
+                q.open();
+                seen << QString("rows %1").arg(q.field("n").asInteger());
+            });
+            return seen;
+        };
+        const QString plainly = "A conexão com o banco de dados foi perdida. Feche o relatório e conecte-se "
+                                "novamente ao sistema antes de tentar outra vez.";
+        const QStringList first = run();
+        const QStringList second = run();
+        QVERIFY2(first.mid(0, 2) == QStringList({"F_Erro", plainly}), qPrintable(first.join(" | ")));
+        QVERIFY2(first.value(2).contains(
+                     QRegularExpression("terminating connection due to administrator command|"
+                                        "server closed the connection|no connection to the server")),
+                 qPrintable(first.join(" | ")));
+        // Again: the same words, and the technical text still says what is wrong.
+        QVERIFY2(second.mid(0, 2) == QStringList({"F_Erro", plainly}), qPrintable(second.join(" | ")));
+        QVERIFY2(second.value(2).contains("session is lost"), qPrintable(second.join(" | ")));
+
+        // The host connects again under the name it handed over, its session set up as it does.
+        db::closeServerConnection(lost);
+        db::openServerConnection(db::Dialect::postgresql(), lost, login);
+        {
+            db::Session session;
+            db::Database database(QStringLiteral("Host"), session);
+            database.attach(lost);
+            db::setUpSession(database, InstallationSettings::load().rolePassword, 1);
+        }
+        QCOMPARE(run(), QStringList({"rows 9"}));
     }
 
     void errorInsideTheHandlerEndsInThePlainBox() {

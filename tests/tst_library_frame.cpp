@@ -13,16 +13,22 @@
 #include "lookup/C_PesquisaGlobal2.h"
 #include "lookup/C_PesquisaGlobal5.h"
 #include "lookup/C_PesquisaGlobal5Report.h"
+#include "reports/advance_tracking/U_RelAcompanhamentoAdiantFornec.h"
 #include "support/Execute.h"
 #include "support/ModalAnswer.h"
 #include "support/Paths.h"
+#include "support/ReportWindowRuns.h"
 #include "support/TestBackend.h"
 #include "windows/C_Print_Form5.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTranslator>
 
@@ -41,6 +47,16 @@ public:
     }
     bool isEmpty() const override { return false; }
 };
+
+// Descriptors of this process open on files under folder.
+int filesOpenUnder(const QString& folder) {
+    const QString prefix = QFileInfo(folder).canonicalFilePath() + u'/';
+    int count = 0;
+    for (const QFileInfo& fd : QDir("/proc/self/fd").entryInfoList(QDir::Files | QDir::System))
+        if (fd.symLinkTarget().startsWith(prefix))
+            ++count;
+    return count;
+}
 } // namespace
 
 class TestLibraryFrame : public QObject {
@@ -253,6 +269,46 @@ private slots:
         QCOMPARE(box, QString("DefaultErrorBox"));
         QCOMPARE(text, QString("falha depois do LibExit"));
         lifecycle::unload();
+    }
+
+    // After a report the host can close its own connection and open it again: the library
+    // leaves no statement prepared on it (SQLite refuses to close a handle that has one, and Qt
+    // then drops the handle with the sample's files still open).
+    void reportLeavesTheHostConnectionClosable() {
+        const bool postgres = test::postgres();
+        const int filesBefore = postgres ? 0 : filesOpenUnder(scratch->serverName());
+        const QString connection = scratch->openHostConnection(login);
+        lifecycle::load();
+        const auto unload = qScopeGuard([] {
+            lifecycle::libExit();
+            lifecycle::unload();
+        });
+        lifecycle::dbSync(connection);
+        int pages = 0;
+        test::ModalAnswer answer([&](QWidget* w) {
+            if (auto* window = qobject_cast<TF_RelAcompanhamentoAdiantFornec*>(w)) {
+                window->DBLookupComboBox1->setCurrentIndex(window->DBLookupComboBox1->findText("<Todas>"));
+                const QDate march(2024, 3, 31);
+                test::fillIn(*window, {"analytic", true, false, true, true, QDate(2024, 1, 1), march, march});
+                pages = test::previewToTheEnd(*window).pages;
+            }
+            w->close();
+        });
+        lifecycle::showReport(true);
+        QCOMPARE(pages, 2);
+        QSqlDatabase db = QSqlDatabase::database(connection, false);
+        if (postgres) {
+            QSqlQuery prepared(db);
+            QVERIFY(prepared.exec("select name, statement from pg_prepared_statements"));
+            QStringList left;
+            while (prepared.next())
+                left << prepared.value(0).toString() + ": " + prepared.value(1).toString().left(60);
+            QVERIFY2(left.isEmpty(), qPrintable(left.join('\n')));
+        }
+        db.close();
+        QVERIFY2(!db.lastError().isValid(), qPrintable(db.lastError().text()));
+        if (!postgres)
+            QCOMPARE(filesOpenUnder(scratch->serverName()), filesBefore);
     }
 
     void ownConnectionRunsTheSessionSetup_data() {

@@ -15,6 +15,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -520,6 +522,43 @@ private slots:
         QVERIFY(r.isNull());
     }
 
+    // Esc closes an open list of the search panel and nothing more; the next Esc cancels.
+    void escClosesAnOpenListFirst_data() {
+        QTest::addColumn<QString>("list");
+        QTest::newRow("columns") << "ComboBox1";
+        QTest::newRow("operators") << "ComboBox2";
+    }
+
+    void escClosesAnOpenListFirst() {
+        QFETCH(QString, list);
+        QStringList log;
+        const QVariant r = open(kSuppliers, 2, 1, 1, pgWordSearch, {}, [&](TF_PesquisaGlobal5* d) {
+            auto* combo = d->findChild<QComboBox*>(list);
+            combo->setFocus();
+            QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
+            QWidget* popup = QApplication::activePopupWidget();
+            log << QString("list open: %1").arg(popup != nullptr);
+            if (!popup)
+                return;
+            // As the window system delivers a key: to the window that has the focus.
+            QTest::keyClick(popup->windowHandle(), Qt::Key_Escape);
+            log << QString("Esc: list open %1, dialog shown %2")
+                       .arg(QApplication::activePopupWidget() != nullptr)
+                       .arg(d->isVisible());
+            if (!d->isVisible())
+                return;
+            // The offscreen platform leaves the closed pop-up the active window; a window
+            // manager gives the activation back to the dialog.
+            QApplication::setActiveWindow(d);
+            QTRY_COMPARE(QApplication::activeWindow(), d);
+            QTest::keyClick(d->windowHandle(), Qt::Key_Escape);
+            log << QString("Esc again: dialog shown %1").arg(d->isVisible());
+        });
+        QCOMPARE(log, QStringList(
+                          {"list open: 1", "Esc: list open 0, dialog shown 1", "Esc again: dialog shown 0"}));
+        QVERIFY(r.isNull());
+    }
+
     void confirmReturnsTheCurrentRow_data() {
         QTest::addColumn<QString>("how");
         QTest::newRow("OK") << "button";
@@ -779,6 +818,52 @@ private slots:
         QCOMPARE(code(again), QString("102"));
         QCOMPARE(fixture->errors.size(), 1);
         fixture->errors.clear();
+    }
+
+    // A lookup over 1 501 suppliers: the grid's scroll bar and Ctrl+End reach the last one.
+    // A row that cannot be read fails the call as a failing query does, whichever row it is.
+    void longList() {
+        scratch->sampleAdminExec(
+            test::postgres()
+                ? "insert into kaldo_mat.fornecedor (codigo_fornecedor, razao_social, cidade)"
+                  " select g, 'Fornecedor ' || g, 'Cidade' from generate_series(1001, 2492) g"
+                : "with recursive s(g) as (select 1001 union all select g + 1 from s where g < 2492)"
+                  " insert into KALDO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CIDADE)"
+                  " select g, 'Fornecedor ' || g, 'Cidade' from s");
+        const auto removeThem = qScopeGuard([&] {
+            scratch->sampleAdminExec("delete from kaldo_mat.fornecedor where codigo_fornecedor > 1000");
+        });
+        QStringList log;
+        const QVariant last = open(kSuppliers, 2, 1, 1, pgWordSearch, "Código", [&](TF_PesquisaGlobal5* d) {
+            log << QString("rows %1").arg(d->DataSource1->rowCount());
+            QScrollBar* bar = d->DBGrid1->verticalScrollBar();
+            bar->setValue(bar->maximum());
+            log << QString("scroll bar at its end: row %1")
+                       .arg(d->DBGrid1->rowAt(d->DBGrid1->viewport()->height() - 1));
+            d->DBGrid1->setFocus();
+            d->DBGrid1->setCurrentIndex(d->DataSource1->index(0, 0));
+            QTest::keyClick(d->DBGrid1, Qt::Key_End, Qt::ControlModifier);
+            log << QString("Ctrl+End: row %1").arg(d->DBGrid1->currentIndex().row());
+            QTest::keyClick(d->DBGrid1, Qt::Key_Return);
+        });
+        QCOMPARE(log, QStringList({"rows 1501", "scroll bar at its end: row 1500", "Ctrl+End: row 1500"}));
+        QCOMPARE(code(last), QString("2492"));
+        QVERIFY(fixture->errors.isEmpty());
+
+        // Row 1150 overflows: SQLite reads the 158 rows before it (PostgreSQL fails as the
+        // statement runs).
+        bool shown = true;
+        const QVariant r = open(
+            kSuppliers + "\n where abs(f.codigo_fornecedor - 1150 - 9223372036854775807 - 1) >= 0", 2, 1, 1,
+            pgWordSearch, {}, [](TF_PesquisaGlobal5* d) { d->B_OK->click(); }, &shown);
+        QVERIFY(r.isNull());
+        QVERIFY(!shown);
+        QCOMPARE(fixture->errors.size(), 1);
+        QVERIFY2(fixture->errors[0].contains("overflow") || fixture->errors[0].contains("out of range"),
+                 qPrintable(fixture->errors[0]));
+        fixture->errors.clear();
+        QVERIFY(!dialog->Query.isActive());
+        QCOMPARE(dialog->DataSource1->rowCount(), 0);
     }
 
     // A ResultField outside the columns: an error after the dialog closed, no value.

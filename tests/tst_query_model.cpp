@@ -1,4 +1,6 @@
-// The grids' model over a long result, in a real grid: rows come in batches as it scrolls.
+// The grids' model over a long result, in a real grid.
+#include "db/Database.h"
+#include "db/Error.h"
 #include "db/Query.h"
 #include "support/TestBackend.h"
 #include "ui/QueryModel.h"
@@ -27,7 +29,9 @@ private slots:
 
     void cleanupTestCase() { scratch.reset(); }
 
-    void rowsComeAsTheGridScrolls() {
+    // The grid holds the whole list: its scroll bar and Ctrl+End reach the last row, and no
+    // row is read while Qt scrolls or paints.
+    void theGridHoldsTheWholeList() {
         db::Query q(scratch->database());
         q.setText("select n, nome from linhas order by n");
         q.open();
@@ -37,30 +41,51 @@ private slots:
         grid.setModel(&model);
         grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&grid));
-
-        // The first batch only: the grid shows its first rows without the rest being read.
-        QCOMPARE(model.rowCount(), 100);
-        QCOMPARE(q.fetchedCount(), 100);
+        QCOMPARE(model.rowCount(), 1000);
+        QVERIFY(q.isFetchedAll());
         QCOMPARE(model.index(0, 1).data().toString(), QString("linha 1"));
 
-        // At the bottom of the shown rows the grid asks for the next batch.
+        // The scroll bar at its end shows the last row.
         grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum());
-        QTRY_COMPARE(model.rowCount(), 200);
-        QCOMPARE(model.index(199, 0).data(Qt::UserRole).toLongLong(), 200);
-        QVERIFY(q.fetchedCount() < 1000);
-
-        // Rows the query reads for its own reasons join the grid when asked.
-        QCOMPARE(q.recordCount(), 1000);
-        model.showFetchedRows();
-        QCOMPARE(model.rowCount(), 1000);
-        QVERIFY(!model.canFetchMore({}));
+        QCOMPARE(grid.rowAt(grid.viewport()->height() - 1), 999);
+        // Ctrl+End goes to it from the top, at once.
+        grid.setCurrentIndex(model.index(0, 0));
+        QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(grid.currentIndex().row(), 999);
         QCOMPARE(model.index(999, 1).data().toString(), QString("linha 1000"));
+        QCOMPARE(model.index(999, 0).data(Qt::UserRole).toLongLong(), 1000);
 
-        // Reopened, the grid starts again from the first batch.
+        // Reopened, the grid shows the new result whole again.
         q.close();
+        model.refresh();
+        QCOMPARE(model.rowCount(), 0);
+        QCOMPARE(model.columnCount(), 2); // the titles stay while the query is closed
+        q.setText("select n, nome from linhas where n > 990 order by n");
         q.open();
         model.refresh();
-        QCOMPARE(model.rowCount(), 100);
+        QCOMPARE(model.rowCount(), 10);
+    }
+
+    // A row that cannot be read: the error is thrown to whoever refreshes (a window's handler,
+    // under its guard), the query is closed and the grid shows no row of the partial result.
+    void aRowThatCannotBeReadClosesTheQuery() {
+        db::Query q(scratch->database());
+        ui::QueryModel model(&q);
+        // Row 150 overflows (SQLite: only that row; PostgreSQL reads the whole result as the
+        // statement runs, so it fails there).
+        q.setText("select n, nome from linhas where abs(n - 150 - 9223372036854775807 - 1) >= 0");
+        QString failure;
+        try {
+            q.open();
+            model.refresh();
+        } catch (const Error& e) {
+            failure = e.message();
+        }
+        QVERIFY2(failure.contains("overflow") || failure.contains("out of range"), qPrintable(failure));
+        QVERIFY(!q.isActive());
+        QCOMPARE(q.fetchedCount(), 0);
+        QCOMPARE(model.rowCount(), 0);
+        QCOMPARE(scratch->database().openQueryCount(), std::size_t(0));
     }
 };
 

@@ -325,11 +325,13 @@ private slots:
         QTest::addColumn<Fault>("fault");
         QTest::addColumn<Moment>("moment");
         QTest::addColumn<QString>("message"); // what the error says, as a pattern
-        // What the error dialog showed: the database's text for it; none when its own query
-        // could not run on the dead session and the plain error box showed the error itself.
+        // What the error dialog showed: the database's text for it, or its own plain words
+        // for a session the server closed (the database cannot word it then).
         QTest::addColumn<QString>("userMessage");
         const QString fallback = QStringLiteral(
             "Ocorreu um erro no banco de dados. Copie as informações técnicas e contate o suporte.");
+        const QString lost = QStringLiteral("A conexão com o banco de dados foi perdida. Feche o relatório e "
+                                            "conecte-se novamente ao sistema antes de tentar outra vez.");
         const QList<std::pair<const char*, Moment>> moments{
             {"main query", Moment::MainQuery}, {"documents", Moment::Documents}, {"pages", Moment::Pages}};
         for (const auto& [name, moment] : moments) {
@@ -338,7 +340,7 @@ private slots:
                     << Fault::Terminated << moment
                     << (moment == Moment::Pages ? "server closed the connection|no connection to the server"
                                                 : "terminating connection due to administrator command")
-                    << QString();
+                    << lost;
                 QTest::newRow(qPrintable(QStringLiteral("statement timeout, %1").arg(name)))
                     << Fault::Timeout << moment << "canceling statement due to statement timeout" << fallback;
             } else {
@@ -401,7 +403,7 @@ private slots:
         else
             QCOMPARE(documents, moment == Moment::MainQuery ? 0 : 1);
         QVERIFY2(failed.errors[0].contains(QRegularExpression(message)), qPrintable(failed.errors[0]));
-        QCOMPARE(failed.userMessages, userMessage.isEmpty() ? QStringList() : QStringList{userMessage});
+        QCOMPARE(failed.userMessages, QStringList{userMessage});
         if (terminator) {
             const QString statement = terminator->statement();
             terminator.reset();

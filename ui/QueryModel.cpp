@@ -2,6 +2,8 @@
 
 #include "db/Query.h"
 
+#include <exception>
+
 namespace fin081::ui {
 
 QueryModel::QueryModel(db::Query* query, QObject* parent)
@@ -16,9 +18,22 @@ void QueryModel::setColumnTitle(int column, const QString& title) {
 }
 
 void QueryModel::refresh() {
+    std::exception_ptr failure;
+    if (query_ && query_->isActive()) {
+        try {
+            query_->recordCount();
+        } catch (...) {
+            failure = std::current_exception(); // the query is closed now
+        }
+    }
+    takeOver();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void QueryModel::takeOver() {
     const bool active = query_ && query_->isActive();
     if (active) {
-        query_->hasRows(kBatch);
         QStringList fields;
         for (int i = 0; i < query_->fieldCount(); ++i)
             fields << query_->field(i).name();
@@ -51,18 +66,6 @@ void QueryModel::showFetchedRows() {
     beginInsertRows({}, rows_, rows - 1);
     rows_ = rows;
     endInsertRows();
-}
-
-bool QueryModel::canFetchMore(const QModelIndex& parent) const {
-    return !parent.isValid() && query_ && query_->isActive() &&
-           (query_->fetchedCount() > rows_ || !query_->isFetchedAll());
-}
-
-void QueryModel::fetchMore(const QModelIndex& parent) {
-    if (!canFetchMore(parent))
-        return;
-    query_->hasRows(rows_ + kBatch);
-    showFetchedRows();
 }
 
 int QueryModel::rowCount(const QModelIndex& parent) const {

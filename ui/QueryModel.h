@@ -13,8 +13,8 @@ namespace fin081::ui {
 // A read-only table over an open query, one column per field, as the data grids show it.
 // The model keeps the query's columns while it is closed (the grid keeps its headers and
 // widths) and shows no rows then. Whoever reopens the query calls refresh() afterwards.
-// Rows come in batches as the grid scrolls to them (canFetchMore/fetchMore), so a large
-// result shows its first rows without being read whole.
+// The grid shows the whole result: its scroll bar and Ctrl+End know the list's length, and
+// no row is read while Qt paints or scrolls, where a failure could not reach the user.
 class QueryModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -25,13 +25,11 @@ public:
     // The title of a column; the field name unless set.
     void setColumnTitle(int column, const QString& title);
 
-    // Takes over the query's fields and the rows it has read, at least a first batch.
+    // Takes over the query's fields and reads its whole result. A failure to read closes the
+    // query (the grid then shows no rows) and is thrown.
     void refresh();
-    // Shows the rows the query read since (after a recordCount, say) below the ones shown.
+    // Shows the rows the query read since below the ones shown (none once refresh read all).
     void showFetchedRows();
-
-    // How many rows a batch reads.
-    static constexpr int kBatch = 100;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -39,10 +37,11 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    bool canFetchMore(const QModelIndex& parent) const override;
-    void fetchMore(const QModelIndex& parent) override;
 
 private:
+    // The query's fields and rows as they are now.
+    void takeOver();
+
     db::Query* query_;
     QStringList fields_;
     QHash<int, QString> titles_;

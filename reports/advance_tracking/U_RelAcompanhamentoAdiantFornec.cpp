@@ -257,11 +257,8 @@ void TF_RelAcompanhamentoAdiantFornec::FormShow(QObject* Sender) {
     if (!Q_Empresa.isActive()) {
         Q_Empresa.open();
         DS_Empresa->refresh();
-        // The combo box reads no more rows by itself: its keys, its list's scroll bar and the
-        // session's company need all of them. Its list view takes the shown column only
-        // once the model has it.
-        while (DS_Empresa->canFetchMore({}))
-            DS_Empresa->fetchMore({});
+        // The model holds every row (the session's company may be past any batch); the list
+        // view takes the shown column only once the model has it.
         DBLookupComboBox1->setModelColumn(1);
     }
     selectCompany(EmpresaPadrao());
