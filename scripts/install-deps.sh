@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools
   libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev libpq-dev libxlsxwriter-dev
   postgresql poppler-utils fonts-liberation fonts-dejavu-core clang-format git
-  python3-openpyxl cups printer-driver-cups-pdf clang libclang-rt-14-dev)
+  python3-openpyxl cups printer-driver-cups-pdf clang libclang-rt-14-dev strace)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
