@@ -72,7 +72,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         "                                                       create the sample host database\n"
         "  fin081 [run] [options]                               open the report through the plug-in\n"
         "  fin081 report [report options] [--csv FILE [--documents-csv FILE]] [--pdf FILE] [--png FILE]\n"
-        "                [--xlsx FILE]                          write the report unattended"));
+        "                [--xlsx FILE]                          write the report unattended\n"
+        "                                                       (FILE -: standard output)"));
     const QCommandLineOption help = parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("command"),
                                  QStringLiteral("sample, report or run (default)"));

@@ -9,6 +9,7 @@
 #include "db/SessionSetup.h"
 #include "fin081.h"
 #include "frame/InstallationSettings.h"
+#include "frame/SaveFile.h"
 #include "host/DatabaseUrl.h"
 #include "host/sample/SampleDatabase.h"
 #include "library/Unattended.h"
@@ -25,6 +26,7 @@
 #include <cstdio>
 #include <dlfcn.h>
 #include <limits>
+#include <memory>
 
 namespace fin081::host {
 
@@ -214,6 +216,10 @@ int runReport(const RunOptions& options) {
     if (QGuiApplication::platformName() == u"offscreen" && options.screenshot.isEmpty())
         throw Error(QStringLiteral("There is no display (offscreen platform): nobody could close the report "
                                    "window. Pass --screenshot FILE to draw it into a picture and close it."));
+    // A place that cannot take the picture refuses the run before the window opens.
+    const std::unique_ptr<SaveFile> shot =
+        options.screenshot.isEmpty() ? nullptr : std::make_unique<SaveFile>(options.screenshot);
+    QString shotFailure;
     {
         const HostSession session(options.database, options.language, options.company);
         say(QStringLiteral("Opened the host database %1").arg(session.description()));
@@ -234,11 +240,16 @@ int runReport(const RunOptions& options) {
 
         dbSync(nullptr, kHostConnection.toUtf8().constData(), nullptr);
         say(QStringLiteral("DBSync done"));
-        if (!options.screenshot.isEmpty()) {
+        if (shot) {
             QTimer::singleShot(300, [&] {
                 if (QWidget* w = QApplication::activeModalWidget()) {
-                    w->grab().save(options.screenshot);
-                    say(QStringLiteral("Saved %1 (\"%2\")").arg(options.screenshot, w->windowTitle()));
+                    try {
+                        writePng(w->grab().toImage(), *shot);
+                        shot->commit();
+                        say(QStringLiteral("Saved %1 (\"%2\")").arg(options.screenshot, w->windowTitle()));
+                    } catch (const Error& e) {
+                        shotFailure = e.message();
+                    }
                     w->close();
                 }
             });
@@ -250,6 +261,8 @@ int runReport(const RunOptions& options) {
         say(QStringLiteral("LibExit done"));
     }
     say(QStringLiteral("Library unloaded, host database closed"));
+    if (!shotFailure.isEmpty())
+        throw Error(shotFailure);
     return 0;
 }
 

@@ -15,13 +15,8 @@ namespace {
 constexpr size_t kQueuedPages = 32;
 } // namespace
 
-PdfPageWriter::PdfPageWriter(const QString& fileName, const QPageLayout& layout, const QString& title,
-                             int resolution)
-    : fileName_(fileName)
-    , file_(fileName) {
-    if (!file_.open(QIODevice::WriteOnly))
-        throw Error::report(
-            QStringLiteral("Cannot write the PDF file %1: %2").arg(fileName, file_.errorString()));
+PdfPageWriter::PdfPageWriter(SaveFile& file, const QPageLayout& layout, const QString& title, int resolution)
+    : file_(file) {
     thread_ = std::thread([this, layout, title, resolution] { paintAll(layout, title, resolution); });
 }
 
@@ -42,10 +37,14 @@ bool PdfPageWriter::add(std::shared_ptr<const Page> page, std::vector<FontSpec> 
 void PdfPageWriter::finish() {
     stop(false);
     if (!failure_.isEmpty())
-        throw Error::report(QStringLiteral("The PDF file %1 was not written: %2").arg(fileName_, failure_));
-    if (!painted_ || !commitSaveFile(file_))
         throw Error::report(
-            QStringLiteral("Cannot write the PDF file %1: %2").arg(fileName_, file_.errorString()));
+            QStringLiteral("The PDF file %1 was not written: %2").arg(file_.fileName(), failure_));
+    if (!painted_)
+        throw Error::report(file_
+                                .failure(file_.device().error() != QFileDevice::NoError
+                                             ? file_.device().errorString()
+                                             : QStringLiteral("the PDF writer failed"))
+                                .message());
 }
 
 void PdfPageWriter::stop(bool abandon) {
@@ -60,7 +59,7 @@ void PdfPageWriter::stop(bool abandon) {
 }
 
 void PdfPageWriter::paintAll(QPageLayout layout, QString title, int resolution) {
-    QPdfWriter writer(&file_);
+    QPdfWriter writer(&file_.device());
     writer.setPageLayout(layout);
     if (resolution > 0)
         writer.setResolution(resolution);

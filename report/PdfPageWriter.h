@@ -4,7 +4,6 @@
 #include "report/Layout.h"
 
 #include <QPageLayout>
-#include <QSaveFile>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -12,17 +11,21 @@
 #include <thread>
 #include <vector>
 
+namespace fin081 {
+class SaveFile;
+}
+
 namespace fin081::report {
 
 // Paints pages into a PDF file on a thread of its own while the caller's thread goes on
 // making the next pages (queries, band events, placing): the two overlap. Pages are painted
-// in the order they are added. The file takes the old one's place only when finish()
-// succeeds; a writer destroyed before that leaves no file and an old one as it was.
+// in the order they are added. The file is the caller's to put in place once finish()
+// succeeded.
 class PdfPageWriter {
 public:
-    // Opens the file (throws a report Error when it cannot) and starts the painting thread.
+    // Starts the painting thread, which alone writes into file until finish() or the end.
     // resolution 0: the PDF writer's own.
-    PdfPageWriter(const QString& fileName, const QPageLayout& layout, const QString& title, int resolution);
+    PdfPageWriter(SaveFile& file, const QPageLayout& layout, const QString& title, int resolution);
     ~PdfPageWriter();
     PdfPageWriter(const PdfPageWriter&) = delete;
     PdfPageWriter& operator=(const PdfPageWriter&) = delete;
@@ -30,7 +33,7 @@ public:
     // Queues a page with the fonts its text runs refer to; waits while many pages are
     // queued. False once the painting has stopped: finish() tells why.
     bool add(std::shared_ptr<const Page> page, std::vector<FontSpec> fonts);
-    // Waits for every page to be painted and puts the file in place; throws a report Error.
+    // Waits for every page to be painted; throws a report Error.
     void finish();
 
 private:
@@ -41,8 +44,7 @@ private:
     void paintAll(QPageLayout layout, QString title, int resolution);
     void stop(bool abandon);
 
-    QString fileName_;
-    QSaveFile file_;
+    SaveFile& file_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Item> queue_;

@@ -14,7 +14,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <functional>
 #include <memory>
@@ -59,13 +58,13 @@ void forEachPrintedPage(Generator& generator, int fromPage, int toPage, int copi
     }
 }
 
-// Writes a PDF beside the file and puts it in the file's place only once every page is
-// written: a failure leaves no partial file, and an old file as it was. The pages are painted
-// on a thread of their own while the next ones are made.
-void savePdf(Generator& generator, const QString& fileName, const QPageLayout& layout, const QString& title,
+// Writes every page into the file, which its caller puts in place: a failure leaves no
+// partial file, and an old file as it was. The pages are painted on a thread of their own
+// while the next ones are made.
+void savePdf(Generator& generator, SaveFile& file, const QPageLayout& layout, const QString& title,
              int resolution, int fromPage, int toPage, int copies, bool collate) {
     struct PaintingStopped {};
-    PdfPageWriter writer(fileName, layout, title, resolution);
+    PdfPageWriter writer(file, layout, title, resolution);
     try {
         forEachPrintedPage(generator, fromPage, toPage, copies, collate, [&](int n) {
             if (!writer.add(generator.page(n), generator.metrics().specs()))
@@ -74,9 +73,17 @@ void savePdf(Generator& generator, const QString& fileName, const QPageLayout& l
     } catch (const PaintingStopped&) {
         // finish() says why
     } catch (const Error& e) {
-        throw Error::report(QStringLiteral("The PDF file %1 was not written: %2").arg(fileName, e.message()));
+        throw Error::report(
+            QStringLiteral("The PDF file %1 was not written: %2").arg(file.fileName(), e.message()));
     }
     writer.finish();
+}
+
+void savePdf(Generator& generator, const QString& fileName, const QPageLayout& layout, const QString& title,
+             int resolution, int fromPage, int toPage, int copies, bool collate) {
+    SaveFile file(fileName);
+    savePdf(generator, file, layout, title, resolution, fromPage, toPage, copies, collate);
+    file.commit();
 }
 
 } // namespace
@@ -102,19 +109,28 @@ void setUpPrinter(QPrinter& printer, const PageSetup& page) {
 }
 
 void writePdf(Generator& generator, const QString& fileName) {
-    savePdf(generator, fileName, pageLayoutOf(generator.pageSetup()), generator.report().layout().name, 0, 1,
-            0, 1, true);
+    SaveFile file(fileName);
+    writePdf(generator, file);
+    file.commit();
+}
+
+void writePdf(Generator& generator, SaveFile& file) {
+    savePdf(generator, file, pageLayoutOf(generator.pageSetup()), generator.report().layout().name, 0, 1, 0,
+            1, true);
 }
 
 void writePageImage(Generator& generator, int number, const QString& fileName, double dotsPerMm) {
+    SaveFile file(fileName);
+    writePageImage(generator, number, file, dotsPerMm);
+    file.commit();
+}
+
+void writePageImage(Generator& generator, int number, SaveFile& file, double dotsPerMm) {
     const QImage image = Renderer(generator).pageImage(number, dotsPerMm);
     if (image.isNull())
         throw Error::report(
-            QStringLiteral("The report has no page %1 to write to %2").arg(number).arg(fileName));
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !commitSaveFile(file))
-        throw Error::report(
-            QStringLiteral("Cannot write the picture %1: %2").arg(fileName, file.errorString()));
+            QStringLiteral("The report has no page %1 to write to %2").arg(number).arg(file.fileName()));
+    writePng(image, file);
 }
 
 void printPages(Generator& generator, QPrinter& printer, int fromPage, int toPage) {

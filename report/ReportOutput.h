@@ -7,6 +7,10 @@
 
 class QPrinter;
 
+namespace fin081 {
+class SaveFile;
+}
+
 namespace fin081::report {
 
 class Generator;
@@ -18,12 +22,16 @@ QString expandFileName(const QString& fileName);
 // Sets the printer to the layout's paper and orientation, drawing from the paper's corner.
 void setUpPrinter(QPrinter& printer, const PageSetup& page);
 
-// Writes every page into a PDF file (fonts embedded). Throws a report Error when it cannot.
+// Writes every page into a PDF file (fonts embedded), whole or not at all. Throws Error when it
+// cannot.
 void writePdf(Generator& generator, const QString& fileName);
+// The same into a file its caller puts in place (with others of the same run).
+void writePdf(Generator& generator, SaveFile& file);
 
 // Writes page `number` as a PNG picture at `dotsPerMm` (6: about 150 dpi), whole or not at
-// all. Throws a report Error when there is no such page or the file cannot be written.
+// all. Throws Error when there is no such page or the file cannot be written.
 void writePageImage(Generator& generator, int number, const QString& fileName, double dotsPerMm = 6.0);
+void writePageImage(Generator& generator, int number, SaveFile& file, double dotsPerMm = 6.0);
 
 // Prints pages fromPage..toPage (from 1; toPage 0: to the end) on a printer already chosen,
 // with its copy count when the printer does not make the copies itself.

@@ -43,7 +43,8 @@ if "$host" report $quarter --commitment 20 --pdf "$work/old.pdf" 2>"$work/err"; 
 [ "$(cat "$work/old.pdf")" = keep ] || fail "a refused run changed the PDF"
 [ -z "$(find "$work" -name '*.pdf.*')" ] || fail "a refused run left a temporary PDF"
 # The main query's rows as a workbook, beside the CSV and alone: the same rows and values as
-# a spreadsheet reader reads them (a NULL amount is 0), the export dialog's two worksheets.
+# a spreadsheet reader reads them (a NULL amount is 0), on one worksheet (the export dialog's
+# empty ones count its exports).
 reader="$(dirname "$0")/support/read_xlsx.py"
 # shellcheck disable=SC2086
 "$host" report $quarter --advances both --company 0 --csv "$work/both.csv" --xlsx "$work/main.xlsx" \
@@ -56,8 +57,7 @@ for book in main alone; do
   /usr/bin/python3 - "$work/$book.json" "$work/both.csv" <<'PY' || fail "$book.xlsx differs from the CSV"
 import csv, json, sys
 sheets = json.load(open(sys.argv[1]))
-assert [s["name"] for s in sheets] == ["Relatório", "Sheet2"], [s["name"] for s in sheets]
-assert sheets[1]["rows"] == []
+assert [s["name"] for s in sheets] == ["Relatório"], [s["name"] for s in sheets]
 rows = sheets[0]["rows"]
 lines = list(csv.reader(open(sys.argv[2], encoding="utf-8")))
 assert len(rows) == len(lines) == 16, (len(rows), len(lines))

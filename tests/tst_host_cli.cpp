@@ -101,6 +101,7 @@ private slots:
         QTest::newRow("run by default") << QStringList{} << "";
         QTest::newRow("sample") << QStringList{"sample", "--scale", "tiny", "--db", "sqlite:/x"} << "";
         QTest::newRow("report to CSV") << QStringList{"report", "--csv", "a.csv"} << "";
+        QTest::newRow("report to standard output") << QStringList{"report", "--csv", "-"} << "";
         QTest::newRow("unknown option") << QStringList{"--nope"} << "Unknown option 'nope'.";
         QTest::newRow("unknown command") << QStringList{"print"} << "unknown command 'print'";
         QTest::newRow("report without output")

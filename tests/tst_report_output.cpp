@@ -1,6 +1,9 @@
-// Report output to PDF files, the three ways a report reaches one: every page is written or
-// there is an error that names the file, never a partial file, and an old file stays as it
-// was. Places that refuse the file are real: a read-only mount and a full small filesystem.
+// Report output to PDF files, the three ways a report reaches one, and to a picture: every
+// page is written or there is an error that names the file, never a partial file, and an old
+// file stays as it was; what is at the path is never harmed (a FIFO or device is written
+// through, a link followed, a mode kept). Places that refuse the file are real: a read-only
+// mount and a full small filesystem.
+#include "frame/SaveFile.h"
 #include "report/Generator.h"
 #include "report/Pipeline.h"
 #include "report/Report.h"
@@ -17,6 +20,8 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 using namespace fin081;
@@ -77,7 +82,7 @@ Layout itemList() {
     return layout;
 }
 
-enum class Way { WritePdf, PrinterToFile, PdfFileDevice };
+enum class Way { WritePdf, PrinterToFile, PdfFileDevice, PageImage };
 
 // Writes the report's pages to `file` one of the three ways.
 void output(Way way, Report& report, Generator& generator, const QString& file) {
@@ -93,6 +98,9 @@ void output(Way way, Report& report, Generator& generator, const QString& file) 
         printPages(generator, printer);
         break;
     }
+    case Way::PageImage:
+        writePageImage(generator, 1, file);
+        break;
     case Way::PdfFileDevice:
         report.output().deviceType = "PDFFile";
         report.output().showPrintDialog = false;
@@ -159,7 +167,20 @@ private:
 
 } // namespace
 
+// What is at the output's path before it is written.
+enum class Target { Fifo, Folder, Link, FullDevice, LongName };
+
+QByteArray magicOf(Way way) {
+    return way == Way::PageImage ? QByteArray("\x89PNG") : QByteArray("%PDF");
+}
+
+mode_t modeOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode : 0;
+}
+
 Q_DECLARE_METATYPE(Way)
+Q_DECLARE_METATYPE(Target)
 
 class TestReportOutput : public QObject {
     Q_OBJECT
@@ -331,6 +352,127 @@ private slots:
         QCOMPARE(contents(file), kOld);
         QCOMPARE(QDir(place).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList{"relatorio.pdf"});
+    }
+
+    // What is at the path is never harmed: a FIFO's reader gets the file, a folder and a full
+    // device are errors that say why, a link leads to its file, which keeps its mode, and the
+    // longest name a file may have works.
+    void existingPaths_data() {
+        QTest::addColumn<Way>("way");
+        QTest::addColumn<Target>("target");
+        const QList<QPair<const char*, Way>> ways{{"writePdf", Way::WritePdf},
+                                                  {"printer to a file", Way::PrinterToFile},
+                                                  {"PDFFile device", Way::PdfFileDevice},
+                                                  {"page image", Way::PageImage}};
+        const QList<QPair<const char*, Target>> targets{{"FIFO", Target::Fifo},
+                                                        {"folder", Target::Folder},
+                                                        {"link", Target::Link},
+                                                        {"full device", Target::FullDevice},
+                                                        {"255-byte name", Target::LongName}};
+        for (const auto& [wayName, way] : ways)
+            for (const auto& [targetName, target] : targets)
+                QTest::addRow("%s, %s", wayName, targetName) << way << target;
+    }
+
+    void existingPaths() {
+        QFETCH(Way, way);
+        QFETCH(Target, target);
+        const QString place = dir.filePath(QString("caminho-%1").arg(QTest::currentDataTag()));
+        QVERIFY(QDir().mkpath(place));
+        QString file = place + "/relatorio";
+        QProcess reader;
+        const auto stopReader = qScopeGuard([&] {
+            reader.kill();
+            reader.waitForFinished();
+        });
+        switch (target) {
+        case Target::Fifo:
+            QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0644), 0);
+            reader.setStandardOutputFile(place + "/lido");
+            reader.start("cat", {file});
+            QVERIFY(reader.waitForStarted());
+            break;
+        case Target::Folder:
+            QVERIFY(QDir().mkpath(file));
+            break;
+        case Target::Link:
+            QVERIFY(writeFile(place + "/alvo", kOld));
+            QVERIFY(QFile::setPermissions(place + "/alvo",
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+            QVERIFY(QFile::link("alvo", file));
+            break;
+        case Target::FullDevice:
+            // Root makes a twin of /dev/full: a program that replaced it would harm the system.
+            if (::geteuid() == 0)
+                QCOMPARE(::mknod(QFile::encodeName(file).constData(), S_IFCHR | 0666, makedev(1, 7)), 0);
+            else
+                file = "/dev/full";
+            break;
+        case Target::LongName:
+            file = place + '/' + QString(251, 'r') + ".pdf";
+            break;
+        }
+
+        Items items(120);
+        Report report(itemList());
+        report.setPipeline("itens", items);
+        Generator generator(report);
+        QString message;
+        try {
+            output(way, report, generator, file);
+        } catch (const std::exception& e) {
+            message = QString::fromUtf8(e.what());
+        }
+
+        const QFileInfo info(file);
+        switch (target) {
+        case Target::Fifo:
+            QVERIFY2(message.isEmpty(), qPrintable(message));
+            QVERIFY2(S_ISFIFO(modeOf(file)), "the FIFO was replaced");
+            QVERIFY(reader.waitForFinished());
+            QVERIFY(contents(place + "/lido").startsWith(magicOf(way)));
+            break;
+        case Target::Folder:
+            QCOMPARE(message, "Cannot write " + file + ": Is a directory");
+            QVERIFY(QDir(file).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+            break;
+        case Target::Link:
+            QVERIFY2(message.isEmpty(), qPrintable(message));
+            QVERIFY2(info.isSymLink(), "the link was replaced");
+            QVERIFY(contents(place + "/alvo").startsWith(magicOf(way)));
+            QCOMPARE(modeOf(place + "/alvo") & 0777, mode_t(0640));
+            break;
+        case Target::FullDevice:
+            QCOMPARE(message, "Cannot write " + file + ": No space left on device");
+            QVERIFY2(S_ISCHR(modeOf(file)), "the device was replaced");
+            break;
+        case Target::LongName:
+            QVERIFY2(message.isEmpty(), qPrintable(message));
+            QVERIFY(contents(file).startsWith(magicOf(way)));
+            break;
+        }
+        QStringList entries =
+            QDir(place).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        entries.removeOne("alvo");
+        entries.removeOne("lido");
+        QCOMPARE(entries, target == Target::FullDevice && file == "/dev/full" ? QStringList{}
+                                                                              : QStringList{info.fileName()});
+    }
+
+    // A file made anew takes the permissions asked for (less the umask); an old one keeps its own.
+    void newFilePermissions() {
+        const QString fresh = dir.filePath("privado.ini");
+        const QString old = dir.filePath("antigo.ini");
+        QVERIFY(writeFile(old, kOld));
+        QVERIFY(QFile::setPermissions(old, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        for (const QString& path : {fresh, old}) {
+            SaveFile file(path, QFile::ReadOwner | QFile::WriteOwner);
+            QVERIFY(file.device().write("[database]\n") > 0);
+            file.commit();
+        }
+        QCOMPARE(modeOf(fresh) & 0777, mode_t(0600));
+        QCOMPARE(modeOf(old) & 0777, mode_t(0640));
+        QCOMPARE(contents(old), QByteArray("[database]\n"));
     }
 };
 

@@ -3,15 +3,14 @@
 #include "db/Error.h"
 #include "db/Query.h"
 #include "db/Types.h"
+#include "frame/SaveFile.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLocale>
-#include <QRandomGenerator>
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
 #include <vector>
 #include <xlsxwriter.h>
 
@@ -23,21 +22,15 @@ const char* const kReportSheet = "Relatório";
 // A new worksheet's column width, in characters.
 constexpr double kDefaultWidth = 8.43;
 
-// A workbook written under a name of its own beside the target and renamed over it once closed
-// without an error; one given up on writes nothing.
+// A workbook that libxlsxwriter writes into the file's contents when closed without an error;
+// one given up on writes nothing.
 class Workbook {
 public:
-    explicit Workbook(const QString& target)
-        : target_(target) {
-        const QFileInfo info(target);
-        partial_ = info.absoluteDir().filePath(
-            QStringLiteral(".%1.%2.part")
-                .arg(info.fileName())
-                .arg(static_cast<qulonglong>(QRandomGenerator::global()->generate()), 8, 16,
-                     QLatin1Char('0')));
-        book_ = workbook_new(QFile::encodeName(partial_).constData());
+    explicit Workbook(SaveFile& file)
+        : file_(file) {
+        book_ = workbook_new(QFile::encodeName(file.contentPath()).constData());
         if (!book_)
-            throw Error(QStringLiteral("Cannot write %1: out of memory").arg(target_));
+            throw file_.failure(QStringLiteral("out of memory"));
         dateFormat_ = workbook_add_format(book_);
         format_set_num_format(dateFormat_, "dd/mm/yyyy");
         dateTimeFormat_ = workbook_add_format(book_);
@@ -54,14 +47,13 @@ public:
     lxw_worksheet* addSheet(const char* name = nullptr) {
         lxw_worksheet* sheet = workbook_add_worksheet(book_, name);
         if (!sheet)
-            throw Error(QStringLiteral("Cannot write %1: no worksheet").arg(target_));
+            throw file_.failure(QStringLiteral("no worksheet"));
         return sheet;
     }
 
     void check(lxw_error result) const {
         if (result != LXW_NO_ERROR)
-            throw Error(
-                QStringLiteral("Cannot write %1: %2").arg(target_, QString::fromUtf8(lxw_strerror(result))));
+            throw file_.failure(QString::fromUtf8(lxw_strerror(result)));
     }
 
     void text(lxw_worksheet* sheet, int row, int column, const QString& value) {
@@ -85,26 +77,21 @@ public:
                                        t == QTime(0, 0) ? dateFormat_ : dateTimeFormat_));
     }
 
-    // Writes the file and puts it in the target's place.
-    void commit() {
+    // Writes the workbook into the file, for its owner to put in place.
+    void close() {
         lxw_workbook* book = book_;
         book_ = nullptr;
+        errno = 0;
         const lxw_error closed = workbook_close(book);
-        if (closed != LXW_NO_ERROR) {
-            QFile::remove(partial_);
-            check(closed);
-        }
-        // rename() replaces the target in one step, so no reader sees half a workbook.
-        if (std::rename(QFile::encodeName(partial_).constData(), QFile::encodeName(target_).constData()) !=
-            0) {
-            QFile::remove(partial_);
-            throw Error(QStringLiteral("Cannot write %1: it cannot be replaced").arg(target_));
-        }
+        // libxlsxwriter says which step failed; the system says why (a full disk).
+        if (closed != LXW_NO_ERROR && errno != 0)
+            throw file_.failure(QStringLiteral("%1 (%2)").arg(QString::fromLocal8Bit(std::strerror(errno)),
+                                                              QString::fromUtf8(lxw_strerror(closed))));
+        check(closed);
     }
 
 private:
-    QString target_;
-    QString partial_;
+    SaveFile& file_;
     lxw_workbook* book_ = nullptr;
     lxw_format* dateFormat_ = nullptr;
     lxw_format* dateTimeFormat_ = nullptr;
@@ -149,11 +136,18 @@ XlsxCell cellKindOf(db::FieldType type) {
 void XlsxWriter::writeRows(db::Query& query, const QString& path, const QHash<QString, XlsxCell>& kinds) {
     // The writer keeps the worksheet it adds even when the export then fails.
     ++writes_;
+    SaveFile file(path);
+    writeReportRows(query, file, kinds, writes_);
+    file.commit();
+}
+
+void writeReportRows(db::Query& query, SaveFile& file, const QHash<QString, XlsxCell>& kinds,
+                     int emptySheets) {
     if (!query.isActive())
-        throw Error(QStringLiteral("Cannot write %1: the query is closed").arg(path));
-    Workbook book(path);
+        throw file.failure(QStringLiteral("the query is closed"));
+    Workbook book(file);
     lxw_worksheet* sheet = book.addSheet(kReportSheet);
-    for (int i = 0; i < writes_; ++i)
+    for (int i = 0; i < emptySheets; ++i)
         book.addSheet();
 
     std::vector<XlsxCell> cells;
@@ -166,11 +160,12 @@ void XlsxWriter::writeRows(db::Query& query, const QString& path, const QHash<QS
     for (query.first(); !query.eof(); query.next(), ++row)
         for (int c = 0; c < query.fieldCount(); ++c)
             writeCell(book, sheet, row, c, query.field(c), cells[static_cast<size_t>(c)]);
-    book.commit();
+    book.close();
 }
 
 void writeRowsAsApplication(db::Query& query, const QString& path, int columnCount) {
-    Workbook book(path);
+    SaveFile file(path);
+    Workbook book(file);
     lxw_worksheet* sheet = book.addSheet();
     if (columnCount == 0)
         columnCount = query.fieldCount();
@@ -206,7 +201,8 @@ void writeRowsAsApplication(db::Query& query, const QString& path, int columnCou
     }
     for (int c = 0; c < columnCount; ++c)
         book.check(worksheet_set_column(sheet, c, c, widths[static_cast<size_t>(c)], nullptr));
-    book.commit();
+    book.close();
+    file.commit();
 }
 
 } // namespace fin081

@@ -10,6 +10,8 @@ enum class FieldType;
 
 namespace fin081 {
 
+class SaveFile;
+
 // How a column's values go into their cells.
 enum class XlsxCell {
     Number,   // the float value
@@ -28,11 +30,9 @@ XlsxCell cellKindOf(db::FieldType type);
 // was open.
 class XlsxWriter {
 public:
-    // The query's rows from its first, on worksheet "Relatório": a header row of the field
-    // names, then one row per record, cells by cellKindOf (or by kinds, by field name). A NULL
-    // number is 0, a NULL date or text an empty cell. The file is written beside path and
-    // takes its place (an existing one is replaced) only when complete; otherwise the error
-    // names the file and nothing is left. The query ends on its last record. Throws Error.
+    // The query's rows as writeReportRows writes them, with this writer's empty worksheets; the
+    // file takes path's place (an existing one is replaced) only when complete; otherwise the
+    // error names the file and nothing is left. Throws Error.
     void writeRows(db::Query& query, const QString& path, const QHash<QString, XlsxCell>& kinds = {});
 
     // The worksheets the next write makes.
@@ -41,6 +41,14 @@ public:
 private:
     int writes_ = 0;
 };
+
+// The query's rows from its first, on worksheet "Relatório": a header row of the field names,
+// then one row per record, cells by cellKindOf (or by kinds, by field name). A NULL number is
+// 0, a NULL date or text an empty cell. emptySheets empty worksheets follow. The workbook is
+// written into file, for its owner to put in place; the query ends on its last record.
+// Throws Error.
+void writeReportRows(db::Query& query, SaveFile& file, const QHash<QString, XlsxCell>& kinds = {},
+                     int emptySheets = 0);
 
 // The rows as the export through a spreadsheet application laid them out, on one worksheet:
 // columnCount fields from the first (0: all); the field names as a header written with the

@@ -5,8 +5,6 @@
 #include "frame/SaveFile.h"
 #include "reports/advance_tracking/AdvanceReportQueries.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -45,12 +43,12 @@ QString csvValue(const db::Field& field) {
     }
 }
 
-void writeLine(QIODevice& out, const QStringList& values) {
-    if (out.write((values.join(u',') + u'\n').toUtf8()) < 0)
-        throw Error(QStringLiteral("Cannot write %1").arg(out.errorString()));
+void writeLine(SaveFile& out, const QStringList& values) {
+    if (out.device().write((values.join(u',') + u'\n').toUtf8()) < 0)
+        throw out.failure(out.device().errorString());
 }
 
-void writeCsvHeader(db::Query& query, QIODevice& out) {
+void writeCsvHeader(db::Query& query, SaveFile& out) {
     QStringList names;
     for (int i = 0; i < query.fieldCount(); ++i)
         names << quoted(query.field(i).name().toUpper());
@@ -58,7 +56,7 @@ void writeCsvHeader(db::Query& query, QIODevice& out) {
 }
 
 // From the first row; leaves the query at its end.
-void writeCsvRows(db::Query& query, QIODevice& out) {
+void writeCsvRows(db::Query& query, SaveFile& out) {
     QStringList values;
     for (query.first(); !query.eof(); query.next()) {
         values.clear();
@@ -68,23 +66,6 @@ void writeCsvRows(db::Query& query, QIODevice& out) {
     }
 }
 
-// A file that appears under its name only once it is complete.
-class CsvFile {
-public:
-    explicit CsvFile(const QString& path)
-        : file_(path) {
-        if (!file_.open(QIODevice::WriteOnly))
-            throw Error(QStringLiteral("Cannot write %1: %2").arg(path, file_.errorString()));
-    }
-    QIODevice& device() { return file_; }
-    void commit() {
-        if (!commitSaveFile(file_))
-            throw Error(QStringLiteral("Cannot write %1: %2").arg(file_.fileName(), file_.errorString()));
-    }
-
-private:
-    QSaveFile file_;
-};
 } // namespace
 
 QString csvNumber(double value) {
@@ -103,72 +84,44 @@ QString csvNumber(double value) {
     return text == QLatin1String("-0") ? QStringLiteral("0") : text;
 }
 
-struct ReportCsvFiles::Files {
-    QString mainPath;
-    CsvFile main;
-    std::unique_ptr<CsvFile> documents;
-    bool documentsHeader = false;
-
-    Files(const QString& csvPath, const QString& documentsPath)
-        : mainPath(csvPath)
-        , main(csvPath) {
-        if (!documentsPath.isEmpty())
-            documents = std::make_unique<CsvFile>(documentsPath);
-    }
-};
-
-ReportCsvFiles::ReportCsvFiles(const QString& csvPath, const QString& documentsPath)
-    : files_(std::make_unique<Files>(csvPath, documentsPath)) {}
-
-ReportCsvFiles::~ReportCsvFiles() = default;
-
-bool ReportCsvFiles::wantsDocuments() const {
-    return files_->documents != nullptr;
-}
+ReportCsvFiles::ReportCsvFiles(SaveFile& main, SaveFile* documents)
+    : main_(main)
+    , documents_(documents) {}
 
 void ReportCsvFiles::writeMain(db::Query& main) {
-    writeCsvHeader(main, files_->main.device());
-    writeCsvRows(main, files_->main.device());
+    writeCsvHeader(main, main_);
+    writeCsvRows(main, main_);
 }
 
 void ReportCsvFiles::writeDocuments(db::Query& documents) {
-    if (!files_->documents)
+    if (!documents_)
         return;
-    if (!files_->documentsHeader) {
-        writeCsvHeader(documents, files_->documents->device());
-        files_->documentsHeader = true;
+    if (!documentsHeader_) {
+        writeCsvHeader(documents, *documents_);
+        documentsHeader_ = true;
     }
-    writeCsvRows(documents, files_->documents->device());
+    writeCsvRows(documents, *documents_);
 }
 
-void ReportCsvFiles::commit(AdvanceReportQueries& queries) {
-    if (files_->documents && !files_->documentsHeader) {
+void ReportCsvFiles::finish(AdvanceReportQueries& queries) {
+    if (documents_ && !documentsHeader_) {
         // No title: the header still names the columns.
         db::Query& docs = queries.bindDocuments(0);
         docs.open();
         writeDocuments(docs);
         docs.close();
     }
-    files_->main.commit();
-    try {
-        if (files_->documents)
-            files_->documents->commit();
-    } catch (...) {
-        QFile::remove(files_->mainPath);
-        throw;
-    }
 }
 
-void exportReportCsv(AdvanceReportQueries& queries, const ReportParameters& parameters,
-                     const QString& csvPath, const QString& documentsPath,
-                     const std::function<void(int, int)>& progress) {
+void exportReportCsv(AdvanceReportQueries& queries, const ReportParameters& parameters, SaveFile& csv,
+                     SaveFile* documents, const std::function<void(int, int)>& progress) {
     if (const auto refusal = AdvanceReportQueries::checkPeriod(parameters.from, parameters.to))
         throw Error(refusal->message);
-    if (!documentsPath.isEmpty() && parameters.form != ReportForm::Analytic)
+    if (documents && parameters.form != ReportForm::Analytic)
         throw Error(QStringLiteral("The documents of each title belong to the analytic form"));
     db::Query& main = queries.bind(parameters);
     main.open();
-    ReportCsvFiles files(csvPath, documentsPath);
+    ReportCsvFiles files(csv, documents);
     files.writeMain(main);
     if (files.wantsDocuments()) {
         const int titles = progress ? main.recordCount() : 0;
@@ -182,7 +135,18 @@ void exportReportCsv(AdvanceReportQueries& queries, const ReportParameters& para
                 progress(++done, titles);
         }
     }
-    files.commit(queries);
+    files.finish(queries);
+}
+
+void exportReportCsv(AdvanceReportQueries& queries, const ReportParameters& parameters,
+                     const QString& csvPath, const QString& documentsPath,
+                     const std::function<void(int, int)>& progress) {
+    SaveFiles files;
+    SaveFile& csv = files.add(std::make_unique<SaveFile>(csvPath));
+    SaveFile* documents =
+        documentsPath.isEmpty() ? nullptr : &files.add(std::make_unique<SaveFile>(documentsPath));
+    exportReportCsv(queries, parameters, csv, documents, progress);
+    files.commit();
 }
 
 } // namespace fin081::advance_tracking

@@ -2,7 +2,10 @@
 
 #include <QString>
 #include <functional>
-#include <memory>
+
+namespace fin081 {
+class SaveFile;
+}
 
 namespace fin081::db {
 class Query;
@@ -21,32 +24,32 @@ struct ReportParameters;
 QString csvNumber(double value);
 
 // The report's two CSV files as the report runs: the main query's rows, and each title's
-// documents as their query opens (the header before the first title's). Each file is written
-// beside its target and appears only on commit(), both complete before either appears; gone
-// with this object, an uncommitted file leaves nothing behind.
+// documents as their query opens (the header before the first title's). The files are their
+// owner's to put in place once finish() has completed them.
 class ReportCsvFiles {
 public:
-    ReportCsvFiles(const QString& csvPath, const QString& documentsPath); // documentsPath may be empty
-    ~ReportCsvFiles();
-    ReportCsvFiles(const ReportCsvFiles&) = delete;
-    ReportCsvFiles& operator=(const ReportCsvFiles&) = delete;
+    ReportCsvFiles(SaveFile& main, SaveFile* documents); // documents may be null
 
-    bool wantsDocuments() const;
+    bool wantsDocuments() const { return documents_ != nullptr; }
     void writeMain(db::Query& main);           // every row from the first
     void writeDocuments(db::Query& documents); // the rows of one title, from the first
-    // Writes the documents' header if no title gave it (queries: for the columns), then commits.
-    void commit(AdvanceReportQueries& queries);
+    // Writes the documents' header if no title gave it (queries: for the columns).
+    void finish(AdvanceReportQueries& queries);
 
 private:
-    struct Files;
-    std::unique_ptr<Files> files_;
+    SaveFile& main_;
+    SaveFile* documents_;
+    bool documentsHeader_ = false;
 };
 
-// Runs the report as the window would and writes its rows: the main query's to csvPath, and
-// (when documentsPath is not empty) the documents of every title of the main query, in the
-// order the report prints them. Each file is written beside its target and renamed when
-// complete; on any failure nothing is left. progress, when given, hears of every title whose
-// documents were read (done, of all). Throws Error.
+// Runs the report as the window would and writes its rows: the main query's to csv, and (when
+// documents is not null) the documents of every title of the main query, in the order the
+// report prints them. The files are the caller's to put in place. progress, when given, hears
+// of every title whose documents were read (done, of all). Throws Error.
+void exportReportCsv(AdvanceReportQueries& queries, const ReportParameters& parameters, SaveFile& csv,
+                     SaveFile* documents, const std::function<void(int, int)>& progress = {});
+// The same into files by their paths (documentsPath may be empty), both in place when complete
+// or neither.
 void exportReportCsv(AdvanceReportQueries& queries, const ReportParameters& parameters,
                      const QString& csvPath, const QString& documentsPath,
                      const std::function<void(int, int)>& progress = {});

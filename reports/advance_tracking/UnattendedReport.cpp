@@ -3,6 +3,7 @@
 #include "connection/SharedRoutines.h"
 #include "db/Error.h"
 #include "db/Query.h"
+#include "frame/SaveFile.h"
 #include "report/Generator.h"
 #include "report/ReportOutput.h"
 #include "reports/advance_tracking/AdvanceReportLayouts.h"
@@ -12,6 +13,7 @@
 #include "windows/XlsxExport.h"
 
 #include <QScopeGuard>
+#include <memory>
 #include <optional>
 
 namespace fin081::advance_tracking {
@@ -28,14 +30,21 @@ bool offeredCompany(double company) {
     return false;
 }
 
-// The main query's rows through the export dialog's writer; rows already read for the CSV
-// serve again.
-void writeXlsx(AdvanceReportQueries& queries, const ReportParameters& parameters, const QString& path) {
+// The main query's rows through the export dialog's writer, on the one worksheet (the dialog's
+// empty ones count its exports); rows already read for the CSV serve again.
+void writeXlsx(AdvanceReportQueries& queries, const ReportParameters& parameters, SaveFile& file) {
     db::Query& main =
         parameters.form == ReportForm::Analytic ? queries.Q_Relatorio : queries.Q_RelatorioSintetico;
     if (!main.isActive())
         queries.bind(parameters).open();
-    XlsxWriter().writeRows(main, path);
+    writeReportRows(main, file);
+}
+
+// An output of the run, "-" for standard output; null when not chosen.
+SaveFile* output(SaveFiles& files, const QString& path) {
+    if (path.isEmpty())
+        return nullptr;
+    return &files.add(path == u"-" ? SaveFile::standardOutput() : std::make_unique<SaveFile>(path));
 }
 } // namespace
 
@@ -66,13 +75,22 @@ ReportParameters resolve(const UnattendedChoices& choices) {
 void runUnattended(const UnattendedChoices& choices, const std::function<void(int, int)>& progress) {
     if (choices.csv.isEmpty() && choices.pdf.isEmpty() && choices.png.isEmpty() && choices.xlsx.isEmpty())
         throw Error(QStringLiteral("No output file chosen"));
+    // Every file is ready before the run, so that a place that refuses one stops the run before
+    // it starts; they take their places together at its end, all of them or none.
+    SaveFiles files;
+    SaveFile* const csv = output(files, choices.csv);
+    SaveFile* const documents = csv ? output(files, choices.documentsCsv) : nullptr;
+    SaveFile* const pdf = output(files, choices.pdf);
+    SaveFile* const png = output(files, choices.png);
+    SaveFile* const xlsx = output(files, choices.xlsx);
     const ReportParameters parameters = resolve(choices);
     AdvanceReportQueries queries;
-    if (choices.pdf.isEmpty() && choices.png.isEmpty()) {
-        if (!choices.csv.isEmpty())
-            exportReportCsv(queries, parameters, choices.csv, choices.documentsCsv, progress);
-        if (!choices.xlsx.isEmpty())
-            writeXlsx(queries, parameters, choices.xlsx);
+    if (!pdf && !png) {
+        if (csv)
+            exportReportCsv(queries, parameters, *csv, documents, progress);
+        if (xlsx)
+            writeXlsx(queries, parameters, *xlsx);
+        files.commit();
         return;
     }
     // The layout runs the queries; the other files take their rows as it goes, so that every
@@ -80,37 +98,37 @@ void runUnattended(const UnattendedChoices& choices, const std::function<void(in
     // title), the main query's rows once the layout is done with it.
     // A picture of the first page alone prints only that page's titles: then the documents
     // run apart, after it.
-    const bool csvWithLayout =
-        !choices.csv.isEmpty() && (choices.documentsCsv.isEmpty() || !choices.pdf.isEmpty());
-    std::optional<ReportCsvFiles> csv;
+    const bool csvWithLayout = csv && (!documents || pdf);
+    std::optional<ReportCsvFiles> csvFiles;
     if (csvWithLayout)
-        csv.emplace(choices.csv, choices.documentsCsv);
+        csvFiles.emplace(*csv, documents);
     AdvanceReportLayouts layouts(queries);
     report::Generator generator(layouts.prepare(parameters));
     if (progress)
         generator.setProgressHandler([&](const report::Progress& p) { progress(p.rows, p.rowCount); });
-    if (csv && csv->wantsDocuments())
-        queries.Q_SubRelatorio.setAfterOpen([&csv](db::Query& documents) {
-            csv->writeDocuments(documents);
-            documents.first();
+    if (csvFiles && csvFiles->wantsDocuments())
+        queries.Q_SubRelatorio.setAfterOpen([&csvFiles](db::Query& titleDocuments) {
+            csvFiles->writeDocuments(titleDocuments);
+            titleDocuments.first();
         });
     const auto unhook = qScopeGuard([&queries] { queries.Q_SubRelatorio.setAfterOpen({}); });
-    if (!choices.png.isEmpty())
-        report::writePageImage(generator, 1, choices.png);
-    if (!choices.pdf.isEmpty())
-        report::writePdf(generator, choices.pdf);
+    if (png)
+        report::writePageImage(generator, 1, *png);
+    if (pdf)
+        report::writePdf(generator, *pdf);
     db::Query& main =
         parameters.form == ReportForm::Analytic ? queries.Q_Relatorio : queries.Q_RelatorioSintetico;
-    if (csv) {
+    if (csvFiles) {
         if (!main.isActive())
             queries.bind(parameters).open();
-        csv->writeMain(main);
-        csv->commit(queries);
+        csvFiles->writeMain(main);
+        csvFiles->finish(queries);
     }
-    if (!choices.xlsx.isEmpty())
-        writeXlsx(queries, parameters, choices.xlsx);
-    if (!choices.csv.isEmpty() && !csvWithLayout)
-        exportReportCsv(queries, parameters, choices.csv, choices.documentsCsv, progress);
+    if (xlsx)
+        writeXlsx(queries, parameters, *xlsx);
+    if (csv && !csvWithLayout)
+        exportReportCsv(queries, parameters, *csv, documents, progress);
+    files.commit();
 }
 
 } // namespace fin081::advance_tracking

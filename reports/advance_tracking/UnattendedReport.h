@@ -20,11 +20,12 @@ struct UnattendedChoices {
     bool pending = true;
     bool compensated = false;
     Ordering ordering = Ordering::Numeric;
+    // The files, "-" for standard output.
     QString csv;          // the main query's rows
     QString documentsCsv; // the documents of every title (analytic form only)
     QString pdf;          // the chosen form's layout, as the window prints it
     QString png;          // its first page as a picture
-    QString xlsx;         // the main query's rows as the export dialog writes them
+    QString xlsx;         // the main query's rows as the export dialog writes them, on one worksheet
 };
 
 // The parameters the window would bind, with its refusals as errors: a company the user may
@@ -35,7 +36,8 @@ ReportParameters resolve(const UnattendedChoices& choices);
 // Resolves the choices and writes the files (at least one is chosen; the main query runs
 // once for the CSV and the workbook together); progress gets the titles done and their number
 // while the documents are read for the CSV, the rows done and their number as the layout's
-// pages are made. Each file is written whole or not at all; throws Error.
+// pages are made. The files are written whole, all of them or none, as frame/SaveFile.h says
+// (one file given to two outputs is refused); throws Error.
 void runUnattended(const UnattendedChoices& choices, const std::function<void(int, int)>& progress = {});
 
 } // namespace fin081::advance_tracking
