@@ -1,6 +1,7 @@
 #include "lookup/C_PesquisaGlobal.h"
 
 #include "db/SqlText.h"
+#include "lookup/SearchFilter.h"
 #include "lookup/TypedText.h"
 
 #include "db/Query.h"
@@ -158,14 +159,11 @@ void TF_PesquisaGlobal::reopen() {
 }
 
 void TF_PesquisaGlobal::fillWordSearch() {
-    const QString text = lookup::trimmed(lookup::asciiUpper(Word_Search->text()));
-    QString pattern;
-    if (RadioIniciado->isChecked())
-        pattern = text + u'%';
-    else if (RadioFinalizado->isChecked())
-        pattern = u'%' + text;
-    else
-        pattern = u'%' + text + u'%';
+    // The pattern every lookup makes of typed text, by the operator the mode stands for.
+    const QString operador = RadioIniciado->isChecked()     ? QStringLiteral("Iniciado")
+                             : RadioFinalizado->isChecked() ? QStringLiteral("Finalizado")
+                                                            : QStringLiteral("Contendo");
+    const QString pattern = lookup::predicate(operador, lookup::asciiUpper(Word_Search->text())).valor;
     query_->param(QStringLiteral("WordSearch")).setString(pattern);
 }
 
@@ -198,9 +196,12 @@ QVariant TF_PesquisaGlobal::Open() {
         query_->close();
         model_->refresh();
     });
-    if (exec() == QDialog::Accepted && query_->isActive() && !query_->isEmpty()) {
+    if (exec() != QDialog::Accepted)
+        return result;
+    // Confirmed: the results are this call's, none at all without a row.
+    Results.clear();
+    if (query_->isActive() && !query_->isEmpty()) {
         result = query_->field(ResultField - 1).value();
-        Results.clear();
         for (int i = 0; i < query_->fieldCount(); ++i)
             Results << query_->field(i).value();
     }

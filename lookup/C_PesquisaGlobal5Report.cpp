@@ -1,7 +1,7 @@
 #include "lookup/C_PesquisaGlobal5Report.h"
 
 #include "db/SqlText.h"
-#include "lookup/TypedText.h"
+#include "lookup/SearchFilter.h"
 
 #include "db/Error.h"
 #include "db/Query.h"
@@ -34,30 +34,9 @@ TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report = nullptr;
 
 namespace {
 
-const QString valueParam = QStringLiteral("PesquisaValor");
 const QColor focusedBackground(10, 36, 106);
 
-int lastLineWith(const QStringList& lines, const QString& marker) {
-    int found = -1;
-    for (int i = 0; i < lines.size(); ++i)
-        if (lines[i].contains(marker))
-            found = i;
-    return found;
-}
-
 } // namespace
-
-// The comparison and the bound pattern for an operator item.
-static std::pair<QString, QString> Predicado(const QString& operador, const QString& valor) {
-    const QString v = lookup::trimmed(valor);
-    if (operador == QLatin1String("Iniciado"))
-        return {QStringLiteral("LIKE"), v + u'%'};
-    if (operador == QLatin1String("Finalizado"))
-        return {QStringLiteral("LIKE"), u'%' + v};
-    if (operador == QLatin1String("Contendo"))
-        return {QStringLiteral("LIKE"), u'%' + v + u'%'};
-    return {operador, v};
-}
 
 // The grid's model: the first field becomes a check box in multi-select mode, ticks go to the
 // query's local cache only.
@@ -163,7 +142,6 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     setWindowTitle(QStringLiteral("Pesquisa "));
     ui::applyFormLook(this, Qt::black);
     setClientSize(526, 380);
-    move(209, 128);
 
     Panel_ToolBar = new ui::TToolBarPanel(this);
     B_OK = Panel_ToolBar->addButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), {}, ui::Glyph::None);
@@ -400,8 +378,9 @@ std::unique_ptr<QStringList> TF_PesquisaGlobal5Report::Open() {
                 query_->moveTo(0);
                 result->append(query_->field(resultField).asString());
             } else if (multi_) {
-                // Only rows read can hold a tick: the rest of the result is never read here.
-                for (int r = 0; r < query_->fetchedCount(); ++r) {
+                // Every row: the caller may have preselected rows the grid has not read yet.
+                const int rows = query_->recordCount();
+                for (int r = 0; r < rows; ++r) {
                     query_->moveTo(r);
                     if (query_->field(0).asInteger() == 1)
                         result->append(query_->field(resultField).asString());
@@ -427,6 +406,15 @@ void TF_PesquisaGlobal5Report::FormShow(QObject*) {
     chkInativos->setChecked(false); // from code: the click handlers do not run
     chkAtivos->setChecked(true);
     search(true);
+}
+
+void TF_PesquisaGlobal5Report::setVisible(bool visible) {
+    // At the designed screen position, not centred as other windows are.
+    if (visible && !placed_) {
+        placed_ = true;
+        move(209, 128);
+    }
+    QDialog::setVisible(visible);
 }
 
 void TF_PesquisaGlobal5Report::done(int r) {
@@ -466,25 +454,17 @@ void TF_PesquisaGlobal5Report::search(bool onShow) {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
 
-    QStringList lines = query_->lines();
-    const int where = lastLineWith(lines, db::kWhereMarker);
-    const int order = lastLineWith(lines, db::kOrderByMarker);
-    const int at = where < 0 ? lines.size() : where;
-    for (int i = 0; i < order - where && at < lines.size(); ++i)
-        lines.removeAt(at);
-
-    QString column = db::quotedIdentifier(ComboBox1->currentText());
-    QString value = Word_Search->text();
-    if (RadioMaiuscula->isChecked()) {
-        column = QStringLiteral("Upper(%1)").arg(column);
-        value = lookup::asciiUpper(value);
-    } else if (RadioMinuscula->isChecked()) {
-        column = QStringLiteral("Lower(%1)").arg(column);
-        value = lookup::asciiLower(value);
-    }
-    const auto [comparison, bound] = Predicado(ComboBox2->currentText(), value);
-    lines.insert(at, db::kWhereMarker);
-    lines.insert(at + 1, QStringLiteral("WHERE %1 %2 :%3").arg(column, comparison, valueParam));
+    const QString name = ComboBox1->currentText();
+    const QString op = ComboBox2->currentText();
+    const std::optional<db::Field> field = query_->findField(name);
+    const auto type = field ? std::optional(field->dataType()) : std::nullopt;
+    const lookup::CaseChoice choice = RadioMinuscula->isChecked()  ? lookup::CaseChoice::Lower
+                                      : RadioIdentico->isChecked() ? lookup::CaseChoice::Identical
+                                                                   : lookup::CaseChoice::Upper;
+    const QString column = lookup::searchColumn(name, type, choice, op, query_->dialect());
+    QString bound;
+    const QString filter = lookup::filterLine(column, choice, op, Word_Search->text(), &bound);
+    QStringList lines = lookup::withFilter(query_->lines(), filter);
     if (activeShown_) {
         const QString flag = parametrosPesquisa.nomeCampoAtivo;
         const bool ativos = chkAtivos->isChecked();
@@ -495,7 +475,7 @@ void TF_PesquisaGlobal5Report::search(bool onShow) {
     }
     query_->close();
     query_->setLines(lines);
-    query_->param(valueParam).setString(bound);
+    query_->param(lookup::kValueParameter).setString(bound);
     {
         const auto refresh = qScopeGuard([this] { model_->refresh(); });
         query_->open();

@@ -81,6 +81,7 @@ public:
 
 protected:
     void FormShow(QObject* Sender) override;
+    void setVisible(bool visible) override;
     void done(int r) override;
 
     void B_OKClick(QObject* Sender);
@@ -106,6 +107,7 @@ private:
     bool activeShown_ = false;
     int activeField_ = -1;
     int resultField_ = 0;
+    bool placed_ = false;
 };
 
 // Created by the library at load, released at exit.

@@ -129,6 +129,35 @@ private slots:
         QVERIFY(!form->Query().isActive());
     }
 
+    // After a confirmed row, a later call's results are its own: OK on an empty result leaves
+    // none (no other call's row), Cancela leaves the confirmed row's.
+    void resultsOfALaterCall_data() {
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("OK on an empty result") << true << QString();
+        QTest::newRow("Cancela") << false << "105";
+    }
+
+    void resultsOfALaterCall() {
+        QFETCH(bool, ok);
+        form->WordSearch = false;
+        form->ResultField = 1;
+        form->Query().setText(
+            "select CODIGO_FORNECEDOR as CODIGO, UF from KALDO_MAT.FORNECEDOR where UF = 'SC'");
+        QCOMPARE(run([this] { form->B_OK->click(); }).toString(), QString("105"));
+        QCOMPARE(form->GetResults(2).toString(), QString("SC"));
+
+        form->Query().setText(
+            "select CODIGO_FORNECEDOR as CODIGO, UF from KALDO_MAT.FORNECEDOR where UF = 'AM'");
+        const QVariant result = run([&] {
+            QCOMPARE(codes(), QStringList{});
+            (ok ? form->B_OK : form->B_Cancela)->click();
+        });
+        QVERIFY(result.isNull());
+        QTEST(form->GetResults(1).isNull() ? QString() : form->GetResults(1).toString(), "kept");
+        QCOMPARE(form->GetResults(2).isNull(), ok);
+    }
+
     void titleClicksAlternate_data() {
         QTest::addColumn<int>("clicks");
         QTest::addColumn<QStringList>("expected");

@@ -22,9 +22,10 @@
 using namespace fin081;
 
 namespace {
-// Ten advances, largest first: 501 502 506 503 504 508 505 509 510 507.
+// Ten advances, largest first: 501 502 506 503 504 508 505 509 510 507. The code is a number:
+// a search on it converts it to text on the database's side.
 QString advances(const QString& sel) {
-    return QStringLiteral("select %1 as SEL, cast(ID_ADIANTAMENTO_FORNECEDOR as varchar(10)) as CODIGO, "
+    return QStringLiteral("select %1 as SEL, ID_ADIANTAMENTO_FORNECEDOR as CODIGO, "
                           "VALOR_ADIANTAMENTO as VALOR from KALDO_FIN.ADIANTAMENTO_FORNECEDOR "
                           "where ID_ADIANTAMENTO_FORNECEDOR <= 510 "
                           "order by VALOR_ADIANTAMENTO desc, ID_ADIANTAMENTO_FORNECEDOR")
@@ -39,6 +40,14 @@ const QString suppliers =
 const QString names =
     QStringLiteral("select cast(CODIGO_FORNECEDOR as varchar(10)) as CODIGO, NOME_FANTASIA as NOME "
                    "from KALDO_MAT.FORNECEDOR order by CODIGO_FORNECEDOR");
+// 729 rows, codes 111 to 999 of the digits 1 to 9 in order: more than the grid reads at first.
+QString manyRows(const QString& sel) {
+    return QStringLiteral("select %1 as SEL, CODIGO from (select (A.CODIGO_FORNECEDOR - 100) * 100 + "
+                          "(B.CODIGO_FORNECEDOR - 100) * 10 + (C.CODIGO_FORNECEDOR - 100) as CODIGO "
+                          "from KALDO_MAT.FORNECEDOR A cross join KALDO_MAT.FORNECEDOR B "
+                          "cross join KALDO_MAT.FORNECEDOR C) CODIGOS order by CODIGO")
+        .arg(sel);
+}
 const QString situationMessage = QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !");
 } // namespace
 
@@ -53,11 +62,12 @@ class TestLookupMultiSelect : public QObject {
     // Opens the dialog and answers it, once shown, with what a user does.
     std::unique_ptr<QStringList> run(const std::function<void()>& user) {
         bool answered = false;
-        test::ModalAnswer answer([&](QWidget* w) { return w == form; },
-                                 [&](QWidget*) {
-                                     answered = true;
-                                     user();
-                                 });
+        test::ModalAnswer answer(
+            [&](QWidget* w) { return w == form && w->isActiveWindow(); }, // keys reach it once active
+            [&](QWidget*) {
+                answered = true;
+                user();
+            });
         auto result = form->Open();
         if (form->isVisible()) // the user did not leave it: do not hang the next test
             form->reject();
@@ -68,6 +78,7 @@ class TestLookupMultiSelect : public QObject {
     QTableView* grid() const { return form->cxGrid1; }
 
     void goToRow(int row) {
+        QVERIFY(row < grid()->model()->rowCount()); // else the keys below never get there
         while (grid()->currentIndex().row() < row)
             QTest::keyClick(grid(), Qt::Key_Down);
         while (grid()->currentIndex().row() > row)
@@ -141,7 +152,9 @@ private slots:
 
     void returnsTheTickedRowsInQueryOrder() {
         multi(advances("0"));
-        const auto codes = run([this] {
+        QPoint position;
+        const auto codes = run([&] {
+            position = form->pos();
             QCOMPARE(shownCodes(),
                      QStringList({"501", "502", "506", "503", "504", "508", "505", "509", "510", "507"}));
             QVERIFY(form->pnlMultiplasSelecao->isVisible());
@@ -154,6 +167,71 @@ private slots:
         });
         QVERIFY(codes);
         QCOMPARE(*codes, QStringList({"502", "504", "509"}));
+        QCOMPARE(position, QPoint(209, 128)); // the designed place, not centred
+    }
+
+    // Rows the caller preselected count wherever they lie, read by the grid or not.
+    void preselectedRowsBeyondTheGrid_data() {
+        QTest::addColumn<QString>("sel");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("first, 101st and last")
+            << "case when CODIGO in (111, 232, 999) then 1 else 0 end" << QStringList{"111", "232", "999"};
+        QTest::newRow("none") << "0" << QStringList{};
+    }
+
+    void preselectedRowsBeyondTheGrid() {
+        QFETCH(QString, sel);
+        multi(manyRows(sel));
+        const auto codes = run([this] {
+            QCOMPARE(grid()->model()->rowCount(), 100); // 232 is row 101: not read yet
+            form->B_OK->click();
+        });
+        QVERIFY(codes);
+        QTEST(*codes, "expected");
+    }
+
+    // A number searched as text (a pattern, a case function) on every backend; compared as a
+    // number as typed otherwise.
+    void searchOnANumber_data() {
+        QTest::addColumn<QString>("radio");
+        QTest::addColumn<QString>("operador");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("Maiúsculas, Contendo")
+            << "RadioMaiuscula"
+            << "Contendo"
+            << "0" << QStringList{"501", "502", "506", "503", "504", "508", "505", "509", "510", "507"};
+        QTest::newRow("Minúsculas, Finalizado") << "RadioMinuscula"
+                                                << "Finalizado"
+                                                << "6" << QStringList{"506"};
+        QTest::newRow("Idêntico, Iniciado") << "RadioIdentico"
+                                            << "Iniciado"
+                                            << "51" << QStringList{"510"};
+        QTest::newRow("Idêntico, >") << "RadioIdentico"
+                                     << ">"
+                                     << "507" << QStringList{"508", "509", "510"};
+    }
+
+    void searchOnANumber() {
+        QFETCH(QString, radio);
+        QFETCH(QString, operador);
+        QFETCH(QString, typed);
+        multi(advances("0"));
+        QStringList shown;
+        const auto codes = run([&] {
+            form->findChild<QRadioButton*>(radio)->setChecked(true);
+            form->ComboBox2->setCurrentText(operador);
+            QCOMPARE(form->ComboBox1->currentText().toUpper(), QString("CODIGO"));
+            QTest::keyClicks(form->Word_Search, typed);
+            QTest::mouseClick(form->B_Localiza, Qt::LeftButton);
+            shown = shownCodes();
+            if (form->isVisible())
+                form->B_Cancela->click();
+        });
+        QTEST(shown, "shown");
+        if (shown.size() == 1) // one hit accepts itself
+            QCOMPARE(codes ? *codes : QStringList{}, shown);
+        form->RadioMaiuscula->setChecked(true);
     }
 
     void oneRowIsReturnedWhateverItsTick() {

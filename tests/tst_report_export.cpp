@@ -4,6 +4,7 @@
 #include "db/Query.h"
 #include "frame/Application.h"
 #include "report/Report.h"
+#include "report/ReportOutput.h"
 #include "support/ModalAnswer.h"
 #include "support/Paths.h"
 #include "support/Pdf.h"
@@ -263,31 +264,55 @@ private slots:
         QVERIFY(test::pdfText(path("rel.xlsx.pdf")).contains("Açúcar"));
     }
 
+    // The question is about the file that will be written, however the path is typed: as it is,
+    // with backslashes for slashes, or from "($MyDocuments)".
     void pdfAsksBeforeReplacing_data() {
         QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::addColumn<QString>("typed"); // "plain", "backslashes", "documents"
         QTest::addColumn<bool>("replaced");
-        QTest::newRow("yes") << QMessageBox::Yes << true;
-        QTest::newRow("no") << QMessageBox::No << false;
+        for (const QString typed : {"plain", "backslashes", "documents"}) {
+            QTest::addRow("%s, yes", qPrintable(typed)) << QMessageBox::Yes << typed << true;
+            QTest::addRow("%s, no", qPrintable(typed)) << QMessageBox::No << typed << false;
+        }
     }
     void pdfAsksBeforeReplacing() {
         QFETCH(QMessageBox::StandardButton, answer);
+        QFETCH(QString, typed);
         QFETCH(bool, replaced);
         report::Report report(test::listLayout("dados"));
         db::Query lista(scratch->database());
         lista.setText("select grupo as \"GRUPO\", item as \"ITEM\", descricao as \"DESCRICAO\","
                       " valor as \"VALOR\" from exportado order by n");
         report.setPipeline("dados", lista);
-        writeFile(path("rel.pdf"), "keep");
+        // The user's documents folder, here a folder of the test's own.
+        const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+        const bool configHomeSet = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+        const auto restore = qScopeGuard(
+            [&] { configHomeSet ? qputenv("XDG_CONFIG_HOME", configHome) : qunsetenv("XDG_CONFIG_HOME"); });
+        QString folder = dir->path();
+        QString written = path("rel");
+        if (typed == "backslashes") {
+            written.replace(u'/', u'\\');
+        } else if (typed == "documents") {
+            folder = path("Documentos");
+            QVERIFY(QDir().mkpath(folder) && QDir().mkpath(path("config")));
+            writeFile(path("config/user-dirs.dirs"), "XDG_DOCUMENTS_DIR=\"" + folder.toUtf8() + "\"\n");
+            qputenv("XDG_CONFIG_HOME", QFile::encodeName(path("config")));
+            QCOMPARE(report::expandFileName("($MyDocuments)/rel.pdf"), folder + "/rel.pdf");
+            written = "($MyDocuments)\\rel";
+        }
+        const QString target = folder + "/rel.pdf";
+        writeFile(target, "keep");
         auto d = dialog(&report);
-        save(*d, 1, path("rel"));
+        save(*d, 1, written);
         const QList<Said> said = clickAnswering(d->B_Localiza, answer);
         QCOMPARE(said.value(0).title, QString("Warning"));
         QCOMPARE(said.value(0).text,
                  QString("O Arquivo informado já existe. \nDeseja sobrescrever o arquivo existente?"));
         QCOMPARE(said.size(), replaced ? 2 : 1);
-        QCOMPARE(fileText(path("rel.pdf")) == "keep", !replaced);
+        QCOMPARE(fileText(target) == "keep", !replaced);
         if (replaced)
-            QCOMPARE(test::pdfPageCount(path("rel.pdf")), 1);
+            QCOMPARE(test::pdfPageCount(target), 1);
     }
 
     void emptyPath() {
@@ -356,6 +381,17 @@ private slots:
                                            "Verifique se algum destes softwares estão instalado!"));
         }
         QCOMPARE(test::readXlsx(path("rel.xlsx")).size(), 2);
+    }
+
+    // Every show starts on Excel, whatever the format was before.
+    void showChoosesExcel() {
+        std::unique_ptr<TF_RelatorioExportar> d(app.createForm<TF_RelatorioExportar>());
+        for (int shown = 0; shown < 2; ++shown) {
+            d->cxComboFormaExportar->setCurrentIndex(1);
+            d->show();
+            QCOMPARE(d->cxComboFormaExportar->currentText(), QString("Excel"));
+            d->hide();
+        }
     }
 
     // The dialog is modal, starts on Excel with a hidden worker, and both go when it closes.

@@ -63,7 +63,8 @@ void TF_Print_Form5::exportar_excel2(db::Query* Q_Registro, const QString& arqui
 }
 
 void TF_Print_Form5::exportar_pdf(report::Report* ppRelatorio, const QString& arquivo) {
-    if (QFile::exists(arquivo) &&
+    // The question is about the file the report writes: the name expanded as output expands it.
+    if (QFile::exists(report::expandFileName(arquivo)) &&
         ui::MessageDlg(kReplaceQuestion, ui::MsgDlgType::mtWarning, QMessageBox::Yes | QMessageBox::No,
                        messageParent()) != QMessageBox::Yes)
         return;

@@ -39,6 +39,7 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent)
     cxComboFormaExportar = new QComboBox(this);
     cxComboFormaExportar->setObjectName(QStringLiteral("cxComboFormaExportar"));
     cxComboFormaExportar->addItems({QStringLiteral("Excel"), QStringLiteral("PDF")});
+    cxComboFormaExportar->setCurrentIndex(-1); // nothing chosen until the show handler chooses Excel
     cxComboFormaExportar->setGeometry(75, 74, 219, 21);
     Label11 = rightJustifiedLabel(this, QStringLiteral("Label11"), QStringLiteral("Caminho"), 23, 108);
     caminho = new QLineEdit(this);
