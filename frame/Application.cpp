@@ -40,7 +40,11 @@ public:
             if (!text.isNull())
                 return text;
         }
-        return qt ? qt->translate(context, sourceText, disambiguation, n) : QString();
+        // The system's reasons for a failed read or write stay in the words the messages
+        // around them use (the host's command line prints them too).
+        if (!qt || qstrcmp(context, "QIODevice") == 0)
+            return {};
+        return qt->translate(context, sourceText, disambiguation, n);
     }
     bool isEmpty() const override { return false; }
 

@@ -24,6 +24,9 @@
 #include <semaphore.h>
 #include <unistd.h>
 #include <utility>
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 
 // The C++ runtime's registration of exit handlers (glibc, every C++ ABI).
 extern "C" int __cxa_atexit(void (*handler)(void*), void* argument, void* owner);
@@ -53,6 +56,9 @@ void watchForExit() {
     if (exiting)
         return;
     exiting = new sem_t;
+#ifdef __SANITIZE_ADDRESS__
+    __lsan_ignore_object(exiting); // only libc's exit handlers still know it after an unload
+#endif
     sem_init(exiting, 0, 0);
     const auto post = reinterpret_cast<void (*)(void*)>(reinterpret_cast<void (*)()>(&sem_post));
     __cxa_atexit(post, exiting, nullptr);
@@ -156,10 +162,11 @@ void unload() {
     // At exit, Qt's own globals may already be gone: the process takes everything with it.
     // Windows whose application is gone, or that live on another thread, cannot be destroyed
     // from here either; they are left as they are.
-    if (processIsExiting() || !onUiThread() || (!state->ownQApplication && !state->qtApplication)) {
+    if (processIsExiting())
+        return;
+    if (!onUiThread() || (state->application && !state->ownQApplication && !state->qtApplication)) {
         (void)state->application.release();
         (void)state->ownQApplication.release();
-        return;
     }
     state->application.reset();
     state->ownQApplication.reset();

@@ -494,6 +494,7 @@ private slots:
         QFETCH(QStringList, texts);
         QFETCH(QStringList, dialog);
         auto check = [&](TF_Print_Form5* window) {
+            window->show(); // the library's translations serve its windows on screen
             const QStringList shown{
                 window->windowTitle(),     window->B_Visualiza->text(), window->B_Visualiza->hint(),
                 window->B_Imprime->text(), window->B_Imprime->hint(),   window->B_Envia->text(),
@@ -501,10 +502,10 @@ private slots:
             QCOMPARE(shown, texts);
             QCOMPARE(window->B_Sair->toolTip(), texts.last());
             QCOMPARE(window->language(), language);
-            QMessageBox box(QMessageBox::Warning, "", "",
-                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-            QCOMPARE(QStringList({box.button(QMessageBox::Yes)->text(), box.button(QMessageBox::No)->text(),
-                                  box.button(QMessageBox::Cancel)->text(),
+            // The buttons MessageDlg puts on its boxes.
+            QCOMPARE(QStringList({QCoreApplication::translate("MsgDlg", "&Yes"),
+                                  QCoreApplication::translate("MsgDlg", "&No"),
+                                  QCoreApplication::translate("MsgDlg", "Cancel"),
                                   ui::msgDlgCaption(ui::MsgDlgType::mtWarning)}),
                      dialog);
         };

@@ -98,6 +98,19 @@ int fail(const char* why) {
     std::fprintf(stderr, "FAIL: %s\n", why);
     return 1;
 }
+
+// The user-interface thread's calls work whatever happened on other threads; then the host ends
+// in order.
+int reportOnTheUiThread(Entry& e, HostDatabase& database, QApplication* app) {
+    e.dbSync(nullptr, database.connection.toUtf8().constData(), nullptr);
+    e.report(nullptr, 0);
+    if (windowsShown() != 1)
+        return fail("the report did not open on the user-interface thread");
+    e.libExit();
+    dlclose(e.handle);
+    delete app;
+    return 0;
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -113,14 +126,7 @@ int main(int argc, char** argv) {
         std::thread([&] { e = load(); }).join();
         if (!QApplication::topLevelWidgets().isEmpty())
             return fail("loading on a worker thread made windows");
-        e.dbSync(nullptr, database.connection.toUtf8().constData(), nullptr);
-        e.report(nullptr, 0);
-        if (windowsShown() != 1)
-            return fail("the report did not open on the user-interface thread");
-        e.libExit();
-        dlclose(e.handle);
-        delete app;
-        return 0;
+        return reportOnTheUiThread(e, database, app);
     }
 
     auto* app = new QApplication(argc, argv);
@@ -168,15 +174,7 @@ int main(int argc, char** argv) {
             return fail("a call from a worker thread was not refused with a reason");
         if (windowsShown() != 0 || database.handOffRows() != 1)
             return fail("a refused call made a window or took the hand-off rows");
-        // The user-interface thread goes on as if nothing had happened.
-        e.dbSync(nullptr, database.connection.toUtf8().constData(), nullptr);
-        e.report(nullptr, 0);
-        if (windowsShown() != 1)
-            return fail("the report did not open on the user-interface thread");
-        e.libExit();
-        dlclose(e.handle);
-        delete app;
-        return 0;
+        return reportOnTheUiThread(e, database, app);
     }
 
     database.handOff();

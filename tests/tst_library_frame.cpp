@@ -466,7 +466,11 @@ private slots:
         {
             TDataModule_Library dm(&app);
             QCOMPARE(shown.isEmpty(), !errorBox);
+            // The library's translations serve its own windows.
+            QWidget* window = app.createForm<QWidget>();
+            window->show();
             QCOMPARE(QCoreApplication::translate("QLineEdit", "&Copy"), copy);
+            delete window;
         }
         QCOMPARE(QCoreApplication::translate("QLineEdit", "&Copy"), QString("&Copy"));
         file.remove();

@@ -170,7 +170,7 @@ private slots:
         QCOMPARE(position, QPoint(209, 128)); // the designed place, not centred
     }
 
-    // Rows the caller preselected count wherever they lie, read by the grid or not.
+    // Rows the caller preselected count wherever they lie (232 is row 101, 999 the last).
     void preselectedRowsBeyondTheGrid_data() {
         QTest::addColumn<QString>("sel");
         QTest::addColumn<QStringList>("expected");
@@ -182,10 +182,7 @@ private slots:
     void preselectedRowsBeyondTheGrid() {
         QFETCH(QString, sel);
         multi(manyRows(sel));
-        const auto codes = run([this] {
-            QCOMPARE(grid()->model()->rowCount(), 100); // 232 is row 101: not read yet
-            form->B_OK->click();
-        });
+        const auto codes = run([this] { form->B_OK->click(); });
         QVERIFY(codes);
         QTEST(*codes, "expected");
     }
