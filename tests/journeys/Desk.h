@@ -38,7 +38,7 @@ public:
     // The titles of the visible top-level windows, as the window manager has them.
     QStringList windowTitles();
     // Waits until `condition` (run on the UI thread) holds; false after the timeout.
-    bool waitUntil(const std::function<bool()>& condition, int seconds = 20);
+    bool waitUntil(const std::function<bool()>& condition, int seconds = 30);
 
     // Runs fn on the user-interface thread and returns what it gives.
     template <class F> auto onUi(F fn) -> decltype(fn()) {

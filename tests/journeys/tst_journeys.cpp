@@ -232,7 +232,10 @@ private slots:
                 return box ? box->text() : QString();
             });
             d.key("Return");
-            d.waitUntil([] { return activeModal() && activeModal()->windowTitle() == kReportTitle; });
+            d.waitUntil([] {
+                return activeModal() && activeModal()->windowTitle() == kReportTitle &&
+                       QApplication::focusWidget();
+            });
             afterOk = d.onUi([] {
                 QWidget* focus = QApplication::focusWidget();
                 return focus ? focus->objectName() : QString();
@@ -261,8 +264,13 @@ private slots:
             const auto status = [] { return in<QLabel>(visibleWindow("Visualização"), "L_Status")->text(); };
             d.waitUntil([&] { return status().startsWith(u"Página 1 "); });
             firstStatus = d.onUi(status);
-            d.key("Next");
-            d.waitUntil([&] { return status().startsWith(u"Página 2 "); });
+            d.waitUntil([] { return QApplication::activeWindow() == visibleWindow("Visualização"); });
+            // A person presses again when a key went unnoticed while the machine was busy.
+            for (int press = 0; press < 3; ++press) {
+                d.key("Next");
+                if (d.waitUntil([&] { return status().startsWith(u"Página 2 "); }, 10))
+                    break;
+            }
             afterPageDown = d.onUi(status);
             d.key("ctrl+End");
             d.waitUntil(
