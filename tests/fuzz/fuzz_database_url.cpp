@@ -7,6 +7,7 @@
 #include "host/DatabaseUrl.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 #include <QUrl>
 #include <QUrlQuery>
 #include <cstddef>
@@ -22,8 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         host::checkDatabaseUrl(url);
     } catch (const Error& e) {
         if (e.message().startsWith(QStringLiteral("The database address is malformed: "))) {
-            static const QRegularExpression quotedPiece(QStringLiteral("\"[^\"]{2,}\""));
-            require(!quotedPiece.match(e.message()).hasMatch(), "a malformed address is not quoted");
+            // Quotes pair up from the start: every second piece is quoted, and is at most one
+            // character of the address (or the ellipsis standing for it).
+            const QStringList pieces = e.message().split(u'"');
+            for (qsizetype i = 1; i < pieces.size(); i += 2)
+                require(pieces[i].size() < 2, "a malformed address is not quoted");
             require(url.size() < 3 || !e.message().contains(url), "a malformed address is not repeated");
             return 0;
         }
