@@ -509,9 +509,7 @@ void TF_PesquisaGlobal5Report::mark(int how) {
     if (!query_->isActive() || query_->isEmpty())
         return;
     const int current = query_->recNo();
-    // Every row of the result: the grid then shows them all.
     const int rows = query_->recordCount();
-    model_->showFetchedRows();
     for (int r = 0; r < rows; ++r)
         model_->setSel(r, how >= 0 ? how : (model_->sel(r) != 0 ? 0 : 1));
     query_->moveTo(current);

@@ -133,10 +133,9 @@ public:
     }
 
 private:
-    // The room of a value: neighbours as they hold on, a caption as far as it can step aside.
-    Room valueRoom(const Item& i, double gap, double shapeGap) const {
+    // The printable width less the shapes beside i, each on the side of `middle` it stands.
+    Room shapeRoom(const Item& i, double middle, double shapeGap) const {
         Room room{printLeft_, printRight_};
-        const double middle = (i.left + i.right) / 2;
         for (const QRectF& s : shapes_) {
             if (!beside(s, i))
                 continue;
@@ -145,6 +144,12 @@ private:
             else
                 room.hi = std::min(room.hi, s.left() - shapeGap);
         }
+        return room;
+    }
+
+    // The room of a value: neighbours as they hold on, a caption as far as it can step aside.
+    Room valueRoom(const Item& i, double gap, double shapeGap) const {
+        Room room = shapeRoom(i, (i.left + i.right) / 2, shapeGap);
         for (const Item& j : items_) {
             if (&j == &i || !sameLine(i, j))
                 continue;
@@ -205,15 +210,7 @@ private:
     void placeCaption(Item& i) {
         FitText& t = *i.t;
         auto roomWith = [&](double gap, double shapeGap) {
-            Room room{printLeft_, printRight_};
-            for (const QRectF& s : shapes_) {
-                if (!beside(s, i))
-                    continue;
-                if (s.center().x() < i.middle())
-                    room.lo = std::max(room.lo, s.right() + shapeGap);
-                else
-                    room.hi = std::min(room.hi, s.left() - shapeGap);
-            }
+            Room room = shapeRoom(i, i.middle(), shapeGap);
             for (const Item& j : items_) {
                 if (&j == &i || !sameLine(i, j))
                     continue;

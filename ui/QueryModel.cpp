@@ -59,15 +59,6 @@ void QueryModel::takeOver() {
     }
 }
 
-void QueryModel::showFetchedRows() {
-    const int rows = query_ && query_->isActive() ? query_->fetchedCount() : 0;
-    if (rows <= rows_)
-        return;
-    beginInsertRows({}, rows_, rows - 1);
-    rows_ = rows;
-    endInsertRows();
-}
-
 int QueryModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : rows_;
 }

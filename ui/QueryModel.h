@@ -28,8 +28,6 @@ public:
     // Takes over the query's fields and reads its whole result. A failure to read closes the
     // query (the grid then shows no rows) and is thrown.
     void refresh();
-    // Shows the rows the query read since below the ones shown (none once refresh read all).
-    void showFetchedRows();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
