@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 
 namespace fin081::db {
@@ -34,6 +35,7 @@ void sqliteLogOn(QSqlDatabase& db, const Login& login) {
         throw errorOf(db.lastError());
     sqlite3* handle = SqliteConnection::handleOf(db);
     sqlite::attachSchemas(handle, main);
+    sqlite::waitForLocks(handle, db.driver());
     sqlite::loadServerFunctions(handle, login.serverFunctions);
     SqliteConnection(Dialect::sqlite(), db.connectionName())
         .execute(QStringLiteral("select \"KALDO.LOGON\"(?, ?)"),

@@ -3,9 +3,12 @@
 #include "db/DriverError.h"
 #include "db/HostFunctions.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <sqlite3.h>
 
 namespace fin081::db::sqlite {
@@ -50,6 +53,40 @@ void attachSchemas(sqlite3* handle, const QString& main) {
         if (sqlite3_exec(handle, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
             throw errorOf(handle);
     }
+}
+
+namespace {
+constexpr int kLockWaitMs = 5000;
+
+class LockWait final : public QObject {
+public:
+    using QObject::QObject;
+    QElapsedTimer started;
+    bool drawing = false;
+};
+
+int waitForLock(void* state, int count) {
+    auto* wait = static_cast<LockWait*>(state);
+    if (count == 0)
+        wait->started.start();
+    if (wait->started.elapsed() >= kLockWaitMs)
+        return 0;
+    // Drawing and posted events only: no input, timers or sockets, so neither the user nor
+    // anything scheduled starts another statement while this one waits.
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread() && !wait->drawing) {
+        wait->drawing = true;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers);
+        wait->drawing = false;
+    }
+    QThread::msleep(10);
+    return 1;
+}
+} // namespace
+
+void waitForLocks(sqlite3* handle, QObject* owner) {
+    sqlite3_busy_handler(handle, &waitForLock, new LockWait(owner));
 }
 
 void loadServerFunctions(sqlite3* handle, const QString& library) {

@@ -2,6 +2,8 @@
 // engine, its keys, printing to PDF from the preview, and a report that fails.
 #include "db/Database.h"
 #include "db/Query.h"
+#include "db/SqliteConnection.h"
+#include "db/SqliteServer.h"
 #include "frame/Application.h"
 #include "report/Report.h"
 #include "support/ModalAnswer.h"
@@ -20,11 +22,15 @@
 #include <QLabel>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+#include <atomic>
+#include <thread>
 
 using namespace fin081;
 
@@ -68,6 +74,24 @@ protected:
         Preview(Sender, &report);
     }
 };
+// Calls back on each paint event of the preview's widgets.
+class PaintClock : public QObject {
+public:
+    explicit PaintClock(std::function<void()> onPaint)
+        : onPaint_(std::move(onPaint)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Paint && widget && qobject_cast<TF_Preview*>(widget->window()))
+            onPaint_();
+        return false;
+    }
+
+private:
+    std::function<void()> onPaint_;
+};
+
 // Counts the paint events of the preview's widgets.
 class PreviewPaints : public QObject {
 public:
@@ -189,6 +213,80 @@ private slots:
         QCOMPARE(errors.size(), 1);
         QCOMPARE(page, 1);
         QCOMPARE(status, QString("Página 1 de 1+"));
+    }
+
+    // The report waits for another connection's lock: the windows keep drawing meanwhile
+    // (a repaint asked for during the wait is made during the wait), and once the lock goes
+    // the report goes on to its first page. The server's own wait (PostgreSQL) blocks in
+    // its driver.
+    void thePreviewDrawsWhileTheReportWaitsForALock() {
+        if (test::postgres())
+            QSKIP("the PostgreSQL driver's wait for a lock is a blocking call");
+        QSqlDatabase host = QSqlDatabase::database(scratch->adminConnection(), false);
+        db::sqlite::waitForLocks(db::SqliteConnection::handleOf(host), host.driver());
+        const QString file = host.databaseName();
+
+        std::atomic<bool> held{false};
+        std::atomic<bool> locked{false};
+        std::thread holder([&] {
+            const QString name = QStringLiteral("preview.holder");
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+                db.setDatabaseName(file);
+                db.open();
+                QSqlQuery lock(db);
+                held = lock.exec("begin exclusive");
+                locked = true;
+                // Asks for repaints of the preview while the report waits.
+                for (int i = 0; i < 20; ++i) {
+                    QThread::msleep(100);
+                    QMetaObject::invokeMethod(
+                        qApp,
+                        [] {
+                            if (F_Preview)
+                                F_Preview->update();
+                        },
+                        Qt::QueuedConnection);
+                }
+                held = false;
+                lock.exec("rollback");
+            }
+            QSqlDatabase::removeDatabase(name);
+        });
+        const auto join = qScopeGuard([&] { holder.join(); });
+        while (!locked)
+            QThread::msleep(5);
+        QVERIFY(held);
+
+        ListWindow window(*database, "select item, nome from itens order by item");
+        window.show();
+        QElapsedTimer clock;
+        clock.start();
+        qint64 firstPaint = -1;
+        qint64 lastPaintWhileHeld = -1;
+        PaintClock paints([&] {
+            if (firstPaint < 0)
+                firstPaint = clock.elapsed();
+            if (held)
+                lastPaintWhileHeld = clock.elapsed();
+        });
+        qApp->installEventFilter(&paints);
+        int page = -1;
+        test::ModalAnswer shown(firstPageShown, [&](QWidget* w) {
+            qApp->removeEventFilter(&paints);
+            page = qobject_cast<TF_Preview*>(w)->ppViewer1->absolutePageNo();
+            w->close();
+        });
+        window.B_Visualiza->click();
+        qApp->removeEventFilter(&paints);
+        QCOMPARE(page, 1);
+        QVERIFY(firstPaint >= 0);
+        // The lock is held about two seconds; the report's statement waits from the first
+        // paint on. A flat wait would draw nothing until the lock goes.
+        QVERIFY2(lastPaintWhileHeld > firstPaint + 600,
+                 qPrintable(QString("first paint at %1 ms, last one under the lock at %2 ms")
+                                .arg(firstPaint)
+                                .arg(lastPaintWhileHeld)));
     }
 
     // Another connection holds the list's table while the report starts: the report waits
