@@ -542,9 +542,32 @@ private slots:
         QCOMPARE(q.recordCount(), 2);
         QCOMPARE(q.field(QStringLiteral("name")).asString(), QString("*BDE*LANGUAGE"));
         QCOMPARE(q.field(QStringLiteral("n_value")).dataType(), FieldType::Float);
+        // Another session of the same login neither sees nor takes them, and its own are
+        // not the first session's.
+        db::Query others(*other);
+        others.setText(dialect().sessionHandOffSelect);
+        others.open();
+        QCOMPARE(others.recordCount(), 0);
+        others.close();
+        other->execute(dialect().sessionHandOffDelete);
+        db::Query insert(*other);
+        insert.setText(QStringLiteral("insert into kaldo.kaldo_session (name, c_value, n_value) "
+                                      "values ('*BDE*LANGUAGE', '3', 1)"));
+        insert.exec();
+        QCOMPARE(single(*other, QStringLiteral("select count(*) as n from kaldo.kaldo_session")).toInt(), 2);
+        q.close();
+        q.open();
+        QCOMPARE(q.recordCount(), 2);
+        QCOMPARE(q.field(QStringLiteral("c_value")).asString(), QString("1"));
         database->execute(dialect().sessionHandOffDelete);
         QCOMPARE(single(*database, QStringLiteral("select name from kaldo.kaldo_session")).toString(),
                  QString("VERSAO_HOST"));
+        QCOMPARE(
+            single(*other, QStringLiteral("select c_value from kaldo.kaldo_session where name like '*BDE*%'"))
+                .toString(),
+            QString("3"));
+        other->execute(dialect().sessionHandOffDelete);
+        QCOMPARE(single(*other, QStringLiteral("select count(*) as n from kaldo.kaldo_session")).toInt(), 1);
     }
 
     void fieldTypes_data() {

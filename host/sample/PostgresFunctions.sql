@@ -47,6 +47,16 @@ language sql stable as $$
   select cast(session_user as varchar(30))
 $$;
 
+-- The session's key in the hand-off table: its process and the moment it began (a process
+-- number alone comes back for a later session). With the owner's rights: a session whose
+-- role is enabled may not read when it began.
+create function kaldo.sessao() returns text
+language sql stable security definer set search_path = pg_catalog, pg_temp as $$
+  select pg_backend_pid() || '@' || extract(epoch from a.backend_start)
+    from pg_stat_activity a
+   where a.pid = pg_backend_pid()
+$$;
+
 -- Reads the role's password hash with the owner's rights: users cannot read kaldo.papel.
 -- Null when there is no such role.
 create function kaldo.confere_senha_papel(p_papel text, p_senha text) returns boolean

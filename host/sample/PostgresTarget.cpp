@@ -268,6 +268,14 @@ QList<RowCount> createPostgres(const QString& conninfo, Scale scale, const Crede
     sink.finish();
     for (const QString& sql : schema::createIndexStatements(schema::Backend::Postgres))
         db.exec(sql);
+    // The hand-off rows belong to the session that wrote them, as in a temporary table of the
+    // host's server: other sessions neither see nor take them. Rows of no session (the
+    // sample's own) are everyone's.
+    db.exec("alter table kaldo.kaldo_session add column sessao text;"
+            "alter table kaldo.kaldo_session alter column sessao set default kaldo.sessao();"
+            "alter table kaldo.kaldo_session enable row level security;"
+            "create policy sessao_propria on kaldo.kaldo_session"
+            " using (sessao is null or sessao = kaldo.sessao()) with check (sessao = kaldo.sessao())");
     db.exec("commit");
     for (const Table& t : schema::tables())
         db.exec(QStringLiteral("analyze ") + t.qualifiedName().toLower());

@@ -225,6 +225,21 @@ QList<RowCount> build(const QString& main, Scale scale, const Credentials& crede
     QList<RowCount> counts;
     for (const Table& t : schema::tables())
         counts.append({t.qualifiedName(), db.count(t.qualifiedName())});
+    // The hand-off rows belong to the connection that wrote them, as in a temporary table of
+    // the host's server: other connections neither see nor take them. Rows of no connection
+    // (the sample's own) are everyone's. Made last: only connections with the server's functions
+    // read the view.
+    db.exec(QStringLiteral(
+        "ALTER TABLE KALDO.KALDO_SESSION RENAME TO KALDO_SESSION_LINHAS;"
+        "ALTER TABLE KALDO.KALDO_SESSION_LINHAS ADD COLUMN SESSAO VARCHAR(40);"
+        "CREATE VIEW KALDO.KALDO_SESSION AS SELECT NAME, C_VALUE, N_VALUE FROM KALDO_SESSION_LINHAS"
+        " WHERE SESSAO IS NULL OR SESSAO = \"KALDO.SESSAO\"();"
+        "CREATE TRIGGER KALDO.KALDO_SESSION_INSERE INSTEAD OF INSERT ON KALDO_SESSION BEGIN"
+        " INSERT INTO KALDO_SESSION_LINHAS (NAME, C_VALUE, N_VALUE, SESSAO)"
+        " VALUES (NEW.NAME, NEW.C_VALUE, NEW.N_VALUE, \"KALDO.SESSAO\"()); END;"
+        "CREATE TRIGGER KALDO.KALDO_SESSION_APAGA INSTEAD OF DELETE ON KALDO_SESSION BEGIN"
+        " DELETE FROM KALDO_SESSION_LINHAS WHERE (SESSAO IS NULL OR SESSAO = \"KALDO.SESSAO\"())"
+        " AND NAME IS OLD.NAME AND C_VALUE IS OLD.C_VALUE AND N_VALUE IS OLD.N_VALUE; END"));
     return counts;
 }
 } // namespace

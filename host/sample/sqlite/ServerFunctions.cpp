@@ -9,6 +9,7 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QRandomGenerator>
 #include <QString>
 #include <array>
 #include <cmath>
@@ -29,6 +30,9 @@ struct SessionState {
     QByteArray role;                                           // enabled role, empty when none
     int insideFunction = 0;                                    // the functions read what their caller may not
     std::unordered_map<const char*, sqlite3_stmt*> statements; // by the address of their text
+    // Tells this connection's rows of the session hand-off table from other connections'.
+    const QByteArray key = QByteArray::number(QRandomGenerator::system()->generate64(), 16) + '.' +
+                           QByteArray::number(QRandomGenerator::system()->generate64(), 16);
 
     SessionState() = default;
     SessionState(const SessionState&) = delete;
@@ -223,6 +227,11 @@ void setRole(sqlite3_context* ctx, int, sqlite3_value** argv) {
                 -1);
         }
     }
+}
+
+void sessionKey(sqlite3_context* ctx, int, sqlite3_value**) {
+    const QByteArray& k = stateOf(ctx).key;
+    sqlite3_result_text(ctx, k.constData(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
 }
 
 void user(sqlite3_context* ctx, int, sqlite3_value**) {
@@ -480,6 +489,7 @@ const SampleDefinition kSampleFunctions[] = {
     {"KALDO.SET_ROLE", {2, &setRole, true}},
     {"KALDO.PKG_ERRO.TESTA_ERRO", {1, &testError, true}},
     {"KALDO.DIVISOR", {1, &divisor, false}},
+    {"KALDO.SESSAO", {0, &sessionKey, false}},
 };
 
 // Oracle's text rules, which the host's queries (and the lookup dialogs' filters) rely on and
