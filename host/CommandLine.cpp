@@ -68,7 +68,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Supplier-advance tracking report (FIN081).\n"
-        "  fin081 sample [--scale tiny|demo|bench] [--db URL] [--replace]\n"
+        "  fin081 sample [--scale tiny|demo|bench|large] [--db URL] [--replace]\n"
         "                                                       create the sample host database\n"
         "  fin081 [run] [options]                               open the report through the plug-in\n"
         "  fin081 report [report options] [--csv FILE [--documents-csv FILE]] [--pdf FILE] [--png FILE]\n"
@@ -82,7 +82,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         QStringLiteral("Host database: sqlite:PATH (default: the user's data folder) or a "
                        "PostgreSQL URL (for sample: of a superuser); every command"),
         QStringLiteral("url"));
-    const QCommandLineOption scale(QStringLiteral("scale"), QStringLiteral("sample: tiny, demo or bench"),
+    const QCommandLineOption scale(QStringLiteral("scale"), QStringLiteral("sample: tiny, demo, bench or large"),
                                    QStringLiteral("scale"), QStringLiteral("demo"));
     const QCommandLineOption language(QStringLiteral("language"),
                                       QStringLiteral("run: 1 Portuguese, 2 Spanish, 3 English"),

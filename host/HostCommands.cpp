@@ -108,8 +108,10 @@ int createSample(const QString& urlOption, const QString& scaleName, bool replac
         scale = sample::Scale::Demo;
     else if (scaleName == u"bench")
         scale = sample::Scale::Bench;
+    else if (scaleName == u"large")
+        scale = sample::Scale::Large;
     else
-        throw Error(QStringLiteral("Unknown scale '%1': use tiny, demo or bench").arg(scaleName));
+        throw Error(QStringLiteral("Unknown scale '%1': use tiny, demo, bench or large").arg(scaleName));
 
     const fin081::SettingsFile file = fin081::SettingsFile::read();
     if (file.state == fin081::SettingsFile::State::Refused)

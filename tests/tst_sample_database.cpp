@@ -698,11 +698,24 @@ private slots:
         QVERIFY(first.advances >= 300);
     }
 
-    void benchHasItsVolume() {
-        ProbeSink bench;
-        sample::writeSampleData(bench, sample::Scale::Bench, {QStringLiteral("X"), QString(), QString()});
-        QVERIFY2(bench.advances >= 20000, qPrintable(QString::number(bench.advances)));
-        QVERIFY2(bench.documents >= 100000, qPrintable(QString::number(bench.documents)));
+    void scalesHaveTheirVolume_data() {
+        QTest::addColumn<sample::Scale>("scale");
+        QTest::addColumn<int>("advances");
+        QTest::addColumn<int>("documents");
+        QTest::newRow("bench") << sample::Scale::Bench << 20000 << 100000;
+        QTest::newRow("large, ten times bench") << sample::Scale::Large << 200000 << 1000000;
+    }
+
+    void scalesHaveTheirVolume() {
+        QFETCH(sample::Scale, scale);
+        QFETCH(int, advances);
+        QFETCH(int, documents);
+        if (postgres())
+            QSKIP("the rows generated do not depend on the backend");
+        ProbeSink probe;
+        sample::writeSampleData(probe, scale, {QStringLiteral("X"), QString(), QString()});
+        QVERIFY2(probe.advances >= advances, qPrintable(QString::number(probe.advances)));
+        QVERIFY2(probe.documents >= documents, qPrintable(QString::number(probe.documents)));
     }
 
     void taxIdsHaveCheckDigits() {

@@ -23,7 +23,22 @@ struct ScaleParameters {
 ScaleParameters parametersOf(Scale scale) {
     if (scale == Scale::Bench)
         return {1500, 22000, QDate(2023, 1, 1), 730};
+    // Ten times the bench sample over the same two years: ten times the suppliers, each with
+    // as many titles as there.
+    if (scale == Scale::Large)
+        return {15000, 220000, QDate(2023, 1, 1), 730};
     return {60, 400, QDate(2024, 1, 1), 366};
+}
+
+quint32 seedOf(Scale scale) {
+    switch (scale) {
+    case Scale::Bench:
+        return 20240229u;
+    case Scale::Large:
+        return 20261215u;
+    default:
+        return 19700101u;
+    }
 }
 
 class Random {
@@ -124,7 +139,7 @@ public:
     Generator(RowSink& sink, Scale scale)
         : out_(sink)
         , p_(parametersOf(scale))
-        , rnd_(scale == Scale::Bench ? 20240229u : 19700101u)
+        , rnd_(seedOf(scale))
         , titulo_(schema::table("KALDO_FIN.TITULO_PAGAR"))
         , custo_(schema::table("KALDO_FIN.CUSTO_TITULO_PAGAR"))
         , transacao_(schema::table("KALDO_FIN.TRANSACAO_TITULO_PAGAR"))

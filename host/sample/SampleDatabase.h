@@ -8,7 +8,7 @@
 // the host's Oracle database.
 namespace fin081::sample {
 
-enum class Scale { Tiny, Demo, Bench };
+enum class Scale { Tiny, Demo, Bench, Large };
 
 // Logins the sample database is created with. Passwords come from the installation
 // settings, never from the code.
