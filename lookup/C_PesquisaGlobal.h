@@ -48,8 +48,8 @@ public:
     ui::TToolBarPanel* Panel_ToolBar;
     ui::TSpeedButton* B_OK;
     ui::TSpeedButton* B_Cancela;
-    QWidget* Panel1;
-    QLabel* Label1;
+    QWidget* Panel1; // the search line under the toolbar
+    QLabel* Label1;  // "Modo de Pesquisa:"
     QRadioButton* RadioConteudo;
     QRadioButton* RadioIniciado;
     QRadioButton* RadioFinalizado;

@@ -52,9 +52,9 @@ public:
     ui::TSpeedButton* B_OK;
     ui::TSpeedButton* B_Cancela;
     ui::TSpeedButton* B_Localiza;
-    QWidget* Panel1;
-    QComboBox* ComboBox1;
-    QComboBox* ComboBox2;
+    QWidget* Panel1;      // the search line under the toolbar
+    QComboBox* ComboBox1; // the column searched
+    QComboBox* ComboBox2; // the operator
     QLineEdit* Word_Search;
     QRadioButton* RadioMaiuscula;
     QRadioButton* RadioMinuscula;

@@ -63,12 +63,12 @@ public:
     pgStyle style() const { return style_; }
 
     ui::TToolBarPanel* Panel_ToolBar = nullptr;
-    QWidget* ToolBar2 = nullptr;
+    QWidget* ToolBar2 = nullptr; // the toolbar panel's bar, holding OK and Cancela
     ui::TSpeedButton* B_OK = nullptr;
     ui::TSpeedButton* B_Cancela = nullptr;
-    QWidget* Panel1 = nullptr;
-    QComboBox* ComboBox1 = nullptr;
-    QComboBox* ComboBox2 = nullptr;
+    QWidget* Panel1 = nullptr;      // the search line under the toolbar
+    QComboBox* ComboBox1 = nullptr; // the column searched
+    QComboBox* ComboBox2 = nullptr; // the operator
     QLineEdit* Word_Search = nullptr;
     QRadioButton* RadioMaiuscula = nullptr;
     QRadioButton* RadioMinuscula = nullptr;

@@ -1,4 +1,5 @@
 // The preview window driven from the keyboard, over a report of numbered pages.
+#include "db/Error.h"
 #include "frame/Application.h"
 #include "support/ModalAnswer.h"
 #include "support/Paths.h"
@@ -458,6 +459,23 @@ private slots:
             QCOMPARE(w->ppViewer1->absolutePageNo(), 3);
             QCOMPARE(QApplication::focusWidget(), w->NumEdit1);
             QCOMPARE(w->L_Status->text(), QString("Página 3 de 3+"));
+        });
+    }
+
+    // A number beyond any page (set, as the box's width takes no such number typed) is
+    // refused with its text; the page stays.
+    void aPageNumberBeyondAnyPageIsRefused() {
+        QStringList errors;
+        app->setOnException([&](QObject*, const std::exception& e) {
+            QVERIFY(dynamic_cast<const Error*>(&e));
+            errors << QString::fromUtf8(e.what());
+        });
+        const auto restore = qScopeGuard([this] { app->setOnException(nullptr); });
+        preview(5, [&](TF_Preview* w) {
+            w->NumEdit1->setValue(99999999999.0);
+            keys(w, {Qt::Key_Return});
+            QCOMPARE(errors, QStringList{"'99999999999' não é um número de página válido"});
+            QCOMPARE(w->ppViewer1->absolutePageNo(), 1);
         });
     }
 

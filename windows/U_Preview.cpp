@@ -1,5 +1,6 @@
 #include "windows/U_Preview.h"
 
+#include "db/Error.h"
 #include "frame/Application.h"
 #include "ui/FormLook.h"
 #include "ui/Glyphs.h"
@@ -23,15 +24,29 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <stdexcept>
 
 namespace fin081 {
 
 QPointer<TF_Preview> F_Preview;
 
 namespace {
-const char* const kZoomItems[] = {
-    "Largura da Página", "Página Inteira", "Tamanho Normal", "10%", "25%", "50%", "75%", "100%", "150%"};
+// The zoom list: a fitting setting (percentage 0) or a percentage.
+struct ZoomItem {
+    const char* text;
+    ui::ReportViewer::ZoomSetting setting;
+    int percentage;
+};
+constexpr ZoomItem kZoomItems[] = {
+    {"Largura da Página", ui::ReportViewer::ZoomSetting::PageWidth, 0},
+    {"Página Inteira", ui::ReportViewer::ZoomSetting::WholePage, 0},
+    {"Tamanho Normal", ui::ReportViewer::ZoomSetting::Percentage, 100},
+    {"10%", ui::ReportViewer::ZoomSetting::Percentage, 10},
+    {"25%", ui::ReportViewer::ZoomSetting::Percentage, 25},
+    {"50%", ui::ReportViewer::ZoomSetting::Percentage, 50},
+    {"75%", ui::ReportViewer::ZoomSetting::Percentage, 75},
+    {"100%", ui::ReportViewer::ZoomSetting::Percentage, 100},
+    {"150%", ui::ReportViewer::ZoomSetting::Percentage, 150},
+};
 
 // The toolbar: its border line at the bottom only.
 class ToolBarStrip : public QWidget {
@@ -224,8 +239,8 @@ void TF_Preview::buildToolBar() {
     AdrockComboBox1->setGeometry(7, 21, 124, 22);
     AdrockComboBox1->setToolTip(QStringLiteral("Zoom"));
     AdrockComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    for (const char* text : kZoomItems)
-        AdrockComboBox1->addItem(QString::fromUtf8(text));
+    for (const ZoomItem& zoom : kZoomItems)
+        AdrockComboBox1->addItem(QString::fromUtf8(zoom.text));
     placeGroups(1);
 }
 
@@ -315,8 +330,7 @@ void TF_Preview::NumEdit1Exit(QObject*) {
     bool ok = false;
     const int page = text.toInt(&ok);
     if (!ok)
-        throw std::invalid_argument(
-            QStringLiteral("'%1' não é um número de página válido").arg(text).toStdString());
+        throw Error(QStringLiteral("'%1' não é um número de página válido").arg(text));
     generate(); // before the report started; showing page 1 puts 1 in the box, so read it first
     ppViewer1->gotoPage(page);
 }
@@ -392,21 +406,14 @@ void TF_Preview::ppViewer1StatusChange(QObject*) {
 }
 
 void TF_Preview::AdrockComboBox1Change(QObject*) {
-    const QString text = AdrockComboBox1->currentText();
-    const int item = [&] {
-        for (int i = 0; i < int(std::size(kZoomItems)); ++i)
-            if (text == QString::fromUtf8(kZoomItems[i]))
-                return i;
-        return -1;
-    }();
-    if (item == 0)
-        ppViewer1->setZoomSetting(ui::ReportViewer::ZoomSetting::PageWidth);
-    else if (item == 1)
-        ppViewer1->setZoomSetting(ui::ReportViewer::ZoomSetting::WholePage);
-    else if (item == 2)
-        ppViewer1->setZoomPercentage(100);
-    else if (item > 2)
-        ppViewer1->setZoomPercentage(text.chopped(1).toInt());
+    const int item = AdrockComboBox1->currentIndex();
+    if (item >= 0 && item < int(std::size(kZoomItems))) {
+        const ZoomItem& zoom = kZoomItems[item];
+        if (zoom.percentage > 0)
+            ppViewer1->setZoomPercentage(zoom.percentage);
+        else
+            ppViewer1->setZoomSetting(zoom.setting);
+    }
     NumEdit1->setFocus();
 }
 
