@@ -45,10 +45,8 @@ AdvanceReportLayouts::AdvanceReportLayouts(AdvanceReportQueries& queries)
     : queries_(queries) {
     initResources();
     ppReport1 = load(QStringLiteral(":/reports/acompanhamento_analitico.json"),
-                     QStringLiteral("ppDBPipeline1"), queries.Q_Relatorio);
+                     QStringLiteral("ppDBPipeline1"), queries.main(ReportForm::Analytic));
     ppReport1->setPipeline(QStringLiteral("ppDBPipeline3"), queries.Q_SubRelatorio);
-    pending1_ = &ppReport1->element(QStringLiteral("myCheckBox1"));
-    compensated1_ = &ppReport1->element(QStringLiteral("myCheckBox2"));
     ppReport1->setBeforePrint([this] { ppReport1BeforePrint(); });
     ppReport1->setBandBeforePrint(QStringLiteral("ppDetailBand1"), [this] { ppDetailBand1BeforePrint(); });
     // The group bands' events of the layout do nothing.
@@ -67,28 +65,34 @@ AdvanceReportLayouts::AdvanceReportLayouts(AdvanceReportQueries& queries)
                                   QStringLiteral("TotalResarcido")));
 
     ppReport2 = load(QStringLiteral(":/reports/acompanhamento_sintetico.json"),
-                     QStringLiteral("ppDBPipeline2"), queries.Q_RelatorioSintetico);
+                     QStringLiteral("ppDBPipeline2"), queries.main(ReportForm::Synthetic));
     ppReport2->setBeforePrint([this] { ppReport2BeforePrint(); });
+    analytic_ = {ppReport1.get(), &ppReport1->element(QStringLiteral("myCheckBox1")),
+                 &ppReport1->element(QStringLiteral("myCheckBox2"))};
+    synthetic_ = {ppReport2.get(), &ppReport2->element(QStringLiteral("myCheckBox3")),
+                  &ppReport2->element(QStringLiteral("myCheckBox4"))};
 
     // The two queries write the supplier's code and name with and without " - " between them.
-    ppReport1->setBandBeforePrint(
-        kHeader, [this] { headerWithoutRows(*ppReport1, queries_.Q_Relatorio, QStringLiteral(" - ")); });
+    ppReport1->setBandBeforePrint(kHeader, [this] {
+        headerWithoutRows(*ppReport1, queries_.main(ReportForm::Analytic), QStringLiteral(" - "));
+    });
     ppReport2->setBandBeforePrint(
-        kHeader, [this] { headerWithoutRows(*ppReport2, queries_.Q_RelatorioSintetico, QString()); });
+        kHeader, [this] { headerWithoutRows(*ppReport2, queries_.main(ReportForm::Synthetic), QString()); });
 }
 
 AdvanceReportLayouts::~AdvanceReportLayouts() = default;
 
+const AdvanceReportLayouts::FormLayout& AdvanceReportLayouts::formLayout(ReportForm form) const {
+    return form == ReportForm::Analytic ? analytic_ : synthetic_;
+}
+
 report::Report& AdvanceReportLayouts::prepare(const ReportParameters& parameters) {
-    parameters_ = parameters;
     queries_.bind(parameters);
-    const bool analytic = parameters.form == ReportForm::Analytic;
-    report::Report& layout = analytic ? *ppReport1 : *ppReport2;
-    layout.element(analytic ? QStringLiteral("myCheckBox1") : QStringLiteral("myCheckBox3")).checked =
-        parameters.pending;
-    layout.element(analytic ? QStringLiteral("myCheckBox2") : QStringLiteral("myCheckBox4")).checked =
-        parameters.compensated;
-    return layout;
+    const ReportParameters& run = queries_.parameters();
+    const FormLayout& form = formLayout(run.form);
+    form.pending->checked = run.pending;
+    form.compensated->checked = run.compensated;
+    return *form.layout;
 }
 
 void AdvanceReportLayouts::ppReport1BeforePrint() {
@@ -99,12 +103,12 @@ void AdvanceReportLayouts::ppReport2BeforePrint() {
     reportStart(*ppReport2, logo2Fetched_);
 }
 
-// The current title's documents: the query bound again with its key, then opened.
+// The current title's documents: the run's documents query with its key, then opened.
 void AdvanceReportLayouts::ppDetailBand1BeforePrint() {
-    const double chave = queries_.Q_Relatorio.field(QStringLiteral("CHAVE")).asFloat();
+    const double chave = queries_.main(ReportForm::Analytic).field(QStringLiteral("CHAVE")).asFloat();
     db::Query& documents = queries_.bindDocuments(chave);
-    pending1_->checked = parameters_.pending;
-    compensated1_->checked = parameters_.compensated;
+    analytic_.pending->checked = queries_.parameters().pending;
+    analytic_.compensated->checked = queries_.parameters().compensated;
     documents.open();
 }
 
@@ -113,7 +117,7 @@ void AdvanceReportLayouts::headerWithoutRows(report::Report& layout, db::Query& 
                                              const QString& supplierSeparator) {
     if (!query.isActive() || !query.isEmpty())
         return;
-    const ReportParameters& p = parameters_;
+    const ReportParameters& p = queries_.parameters();
     const QHash<QString, QVariant> values{
         {QStringLiteral("RAZAO_SOCIAL_EMPRESA"),
          p.company == 0

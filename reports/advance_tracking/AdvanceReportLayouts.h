@@ -20,8 +20,9 @@ public:
     AdvanceReportLayouts(const AdvanceReportLayouts&) = delete;
     AdvanceReportLayouts& operator=(const AdvanceReportLayouts&) = delete;
 
-    // Binds the chosen form's query, left closed (the layout opens it, which applies the
-    // ordering), and sets that layout's header check boxes. Returns the layout to print.
+    // Starts a run with these parameters: binds the chosen form's query, left closed (the
+    // layout opens it, which applies the ordering), and sets that layout's header check boxes.
+    // Returns the layout to print.
     report::Report& prepare(const ReportParameters& parameters);
 
     std::unique_ptr<report::Report> ppReport1;
@@ -34,10 +35,17 @@ private:
     // With no row, the header's fields show the chosen parameters, as the rows would.
     void headerWithoutRows(report::Report& layout, db::Query& query, const QString& supplierSeparator);
 
+    // A form's layout, over the form's query, and its header check boxes.
+    struct FormLayout {
+        report::Report* layout = nullptr;
+        report::Element* pending = nullptr;     // myCheckBox1, myCheckBox3
+        report::Element* compensated = nullptr; // myCheckBox2, myCheckBox4
+    };
+    const FormLayout& formLayout(ReportForm form) const;
+
     AdvanceReportQueries& queries_;
-    ReportParameters parameters_;
-    report::Element* pending1_ = nullptr;     // myCheckBox1
-    report::Element* compensated1_ = nullptr; // myCheckBox2
+    FormLayout analytic_;
+    FormLayout synthetic_;
     // Set before the fetch: a failed fetch is not tried again.
     bool logo1Fetched_ = false;
     bool logo2Fetched_ = false;

@@ -63,16 +63,21 @@ void AdvanceReportQueries::bindCommon(db::Query& query, const ReportParameters& 
 }
 
 db::Query& AdvanceReportQueries::bind(const ReportParameters& parameters) {
-    last_ = parameters;
-    db::Query& target = parameters.form == ReportForm::Analytic ? Q_Relatorio : Q_RelatorioSintetico;
+    run_ = parameters;
+    db::Query& target = main(run_.form);
     target.close();
-    bindCommon(target, parameters);
+    bindCommon(target, run_);
+    Q_SubRelatorio.close();
+    bindCommon(Q_SubRelatorio, run_);
     return target;
+}
+
+db::Query& AdvanceReportQueries::main(ReportForm form) {
+    return form == ReportForm::Analytic ? Q_Relatorio : Q_RelatorioSintetico;
 }
 
 db::Query& AdvanceReportQueries::bindDocuments(double chave) {
     Q_SubRelatorio.close();
-    bindCommon(Q_SubRelatorio, last_);
     Q_SubRelatorio.param(QStringLiteral("chave")).setFloat(chave);
     return Q_SubRelatorio;
 }
@@ -84,7 +89,7 @@ void AdvanceReportQueries::close() {
 }
 
 void AdvanceReportQueries::applyOrdering(db::Query& query) const {
-    const bool numeric = last_.ordering == Ordering::Numeric;
+    const bool numeric = run_.ordering == Ordering::Numeric;
     AlternaSecaoSQL(query, {QStringLiteral("ORDEM_NUMERICA")}, numeric);
     AlternaSecaoSQL(query, {QStringLiteral("ORDEM_ALFABETICA")}, !numeric);
 }

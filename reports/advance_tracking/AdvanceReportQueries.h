@@ -35,11 +35,17 @@ public:
     // The supplier's name; empty when no supplier has the code.
     static QString supplierName(double code);
 
-    // The query of the chosen form, closed and bound with the nine parameters in their order;
-    // the ordering applies when it opens. Does not check the period.
+    // Starts a run: keeps its parameters, closes the chosen form's query and the documents
+    // query and binds both with the nine parameters in their order; returns the form's query.
+    // The ordering applies when a query opens. Does not check the period.
     db::Query& bind(const ReportParameters& parameters);
-    // The documents of one advance title: Q_SubRelatorio closed and bound with the same
-    // parameters (the last bind's) and the title's key.
+    // The run's parameters (the last bind's), which the layouts, the CSV and the workbook read.
+    const ReportParameters& parameters() const { return run_; }
+    // The main query of a form: Q_Relatorio (analytic) or Q_RelatorioSintetico (synthetic).
+    // The one place where the form picks its query; its layout is the one over this query.
+    db::Query& main(ReportForm form);
+    // The documents of one advance title of the run: Q_SubRelatorio closed, with the title's
+    // key as its only new value.
     db::Query& bindDocuments(double chave);
     // Closes the three queries, keeping their parameters: once a run is over, its rows (the
     // whole main query's) are given back instead of waiting in memory for the next run.
@@ -53,7 +59,7 @@ private:
     void applyOrdering(db::Query& query) const;
     static void bindCommon(db::Query& query, const ReportParameters& parameters);
 
-    ReportParameters last_;
+    ReportParameters run_;
 };
 
 } // namespace fin081::advance_tracking

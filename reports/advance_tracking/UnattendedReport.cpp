@@ -33,8 +33,7 @@ bool offeredCompany(double company) {
 // The main query's rows through the export dialog's writer, on the one worksheet (the dialog's
 // empty ones count its exports); rows already read for the CSV serve again.
 void writeXlsx(AdvanceReportQueries& queries, const ReportParameters& parameters, SaveFile& file) {
-    db::Query& main =
-        parameters.form == ReportForm::Analytic ? queries.Q_Relatorio : queries.Q_RelatorioSintetico;
+    db::Query& main = queries.main(parameters.form);
     if (!main.isActive())
         queries.bind(parameters).open();
     writeReportRows(main, file);
@@ -116,8 +115,7 @@ void runUnattended(const UnattendedChoices& choices, const std::function<void(in
         report::writePageImage(generator, 1, *png);
     if (pdf)
         report::writePdf(generator, *pdf);
-    db::Query& main =
-        parameters.form == ReportForm::Analytic ? queries.Q_Relatorio : queries.Q_RelatorioSintetico;
+    db::Query& main = queries.main(parameters.form);
     if (csvFiles) {
         if (!main.isActive())
             queries.bind(parameters).open();
