@@ -262,10 +262,9 @@ void TF_RelAcompanhamentoAdiantFornec::FormShow(QObject* Sender) {
         DBLookupComboBox1->setModelColumn(1);
     }
     selectCompany(EmpresaPadrao());
-    // The server's date, read once for the three fields.
-    const QDate today = DataHoraServidor().date();
-    for (ui::TDateEdit* date : {cxDateEdit1, cxDateEdit2, cxDateEdit3})
-        date->setDate(today);
+    cxDateEdit1->setDate(DataHoraServidor().date());
+    cxDateEdit2->setDate(DataHoraServidor().date());
+    cxDateEdit3->setDate(DataHoraServidor().date());
 }
 
 void TF_RelAcompanhamentoAdiantFornec::selectCompany(const QVariant& code) {
