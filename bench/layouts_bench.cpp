@@ -65,6 +65,9 @@ int main(int argc, char* argv[]) {
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     const bool synthetic = qapp.arguments().contains(QStringLiteral("sintetico"));
     const bool cold = qapp.arguments().contains(QStringLiteral("--cold"));
+    // --rounds N: fewer rounds for a large sample (each round of it takes minutes).
+    const qsizetype roundsAt = qapp.arguments().indexOf(QStringLiteral("--rounds"));
+    const int rounds = roundsAt > 0 ? qMax(1, qapp.arguments().value(roundsAt + 1).toInt()) : 3;
     try {
         const bench::SampleSession session;
 
@@ -118,7 +121,7 @@ int main(int argc, char* argv[]) {
         double totalSeconds = 1e9, paintSeconds = -1;
         int pages = 0;
         long grown = 0;
-        for (int round = 0; round < 3; ++round) {
+        for (int round = 0; round < rounds; ++round) {
             queriesAlone();
             const long before = peakKb();
             t.restart();
@@ -137,10 +140,10 @@ int main(int argc, char* argv[]) {
             }
         }
         // Visualiza: binding to the first page painted as the preview paints it (96 dpi), the
-        // fastest of three.
+        // fastest of the rounds.
         double firstSeconds = 1e9;
         bool firstShown = true;
-        for (int run = 0; run < 3; ++run) {
+        for (int run = 0; run < rounds; ++run) {
             t.restart();
             report::Generator preview(layouts.prepare(p));
             firstShown = firstShown && !report::Renderer(preview).pageImage(1, 96 / 25.4).isNull();
