@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds (preset release), creates the demo sample host database on first use
-# (embedded SQLite, in the user's data folder) and runs the host program on it: load the
-# plug-in, DBSync, the report window, LibExit, unload.
+# Installs what is missing, builds (preset release), creates the demo sample host database on
+# first use (embedded SQLite, in the user's data folder) and runs the host program on it: load
+# the plug-in, DBSync, the report window, LibExit, unload.
 # Without a display the window is drawn offscreen, saved as PNG and closed, and both forms of
 # the report over the sample's year are written as PDF, with a PNG of each first page.
 set -euo pipefail
