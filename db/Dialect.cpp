@@ -117,7 +117,7 @@ Dialect Dialect::hostSpelling(QString (*spell)(const QString& hostName)) {
 }
 
 QString Dialect::translate(const QString& sql) const {
-    const QString text = takesPlSql ? sql : withoutPlSql(sql);
+    QString text = takesPlSql ? sql : withoutPlSql(sql);
     if (functions_.isEmpty() && !materializedWith)
         return text;
     return mapOutsideLiterals(text, [this](const QString& plain) {

@@ -172,7 +172,7 @@ void TApplication::handleException(QObject* sender, std::exception_ptr error) {
         return text.isEmpty() ? tr("Erro sem descrição") : text;
     };
     try {
-        std::rethrow_exception(error);
+        std::rethrow_exception(std::move(error));
     } catch (const SilentAbort&) {
     } catch (const std::exception& e) {
         if (!onException_) {

@@ -49,7 +49,7 @@ QString unsafe(const QString& path, const struct stat& st, bool* readable) {
     if (!target.isEmpty() && QFileInfo(target).absolutePath() != folders.first())
         folders << QFileInfo(target).absolutePath();
     for (const QString& folder : std::as_const(folders))
-        if (const QString why = openFolder(folder); !why.isEmpty())
+        if (QString why = openFolder(folder); !why.isEmpty())
             return why;
     *readable = (st.st_mode & (S_IRGRP | S_IROTH)) != 0;
     return {};
@@ -57,7 +57,7 @@ QString unsafe(const QString& path, const struct stat& st, bool* readable) {
 } // namespace
 
 QString InstallationSettings::defaultPath() {
-    const QString env = qEnvironmentVariable("FIN081_SETTINGS");
+    QString env = qEnvironmentVariable("FIN081_SETTINGS");
     if (!env.isEmpty())
         return env;
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))

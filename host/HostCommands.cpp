@@ -34,7 +34,7 @@ namespace {
 // Beside the program in a build folder; in the library folder of an installed prefix.
 QString besideProgram(const QString& fileName) {
     const QDir programDir(QCoreApplication::applicationDirPath());
-    const QString beside = programDir.filePath(fileName);
+    QString beside = programDir.filePath(fileName);
     if (QFileInfo::exists(beside))
         return beside;
     return QDir::cleanPath(programDir.filePath(QStringLiteral(FIN081_PLUGIN_DIR "/") + fileName));

@@ -28,7 +28,8 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-// The C++ runtime's registration of exit handlers (glibc, every C++ ABI).
+// The C++ runtime's registration of exit handlers (glibc, every C++ ABI): its name is the ABI's.
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 extern "C" int __cxa_atexit(void (*handler)(void*), void* argument, void* owner);
 
 namespace fin081::lifecycle {

@@ -138,7 +138,7 @@ void TF_PesquisaGlobal5::setVisible(bool visible) {
         placed_ = true;
         move(209, 128);
     }
-    QDialog::setVisible(visible);
+    QDialog::setVisible(visible); // NOLINT(bugprone-parent-virtual-call): TForm's would centre it
 }
 
 bool TF_PesquisaGlobal5::eventFilter(QObject* watched, QEvent* event) {

@@ -414,7 +414,7 @@ void TF_PesquisaGlobal5Report::setVisible(bool visible) {
         placed_ = true;
         move(209, 128);
     }
-    QDialog::setVisible(visible);
+    QDialog::setVisible(visible); // NOLINT(bugprone-parent-virtual-call): TForm's would centre it
 }
 
 void TF_PesquisaGlobal5Report::done(int r) {

@@ -13,7 +13,6 @@ namespace fin081::report {
 namespace {
 
 constexpr double kEps = 1e-6;
-constexpr double kPointMm = 25.4 / 72.0;
 // Pages kept besides the one last asked for when the report does not cache pages.
 constexpr int kUncachedPages = 2;
 

@@ -64,7 +64,7 @@ void PdfPageWriter::paintAll(QPageLayout layout, QString title, int resolution) 
     if (resolution > 0)
         writer.setResolution(resolution);
     writer.setTitle(title);
-    writer.setCreator(QStringLiteral("FIN081"));
+    writer.setCreator(QStringLiteral("FIN081 " FIN081_PRODUCT_VERSION));
     QPainter painter;
     const bool begun = painter.begin(&writer);
     std::vector<QFont> fonts;

@@ -45,11 +45,11 @@ Pipeline* Report::pipeline(const QString& name) const {
 }
 
 void Report::setBandBeforePrint(const QString& band, Event event) {
-    bandBefore_.insert(band.toUpper(), std::move(event));
+    bandBefore_.emplace(band.toUpper(), std::move(event));
 }
 
 void Report::setBandAfterPrint(const QString& band, Event event) {
-    bandAfter_.insert(band.toUpper(), std::move(event));
+    bandAfter_.emplace(band.toUpper(), std::move(event));
 }
 
 const Report::Event* Report::bandBeforePrint(const QString& band) const {
@@ -79,7 +79,7 @@ void Report::checkBindings() {
 }
 
 void Report::setCompute(const QString& element, Compute compute) {
-    computes_.insert(element.toUpper(), std::move(compute));
+    computes_.emplace(element.toUpper(), std::move(compute));
 }
 
 const Report::Compute* Report::compute(const QString& element) const {

@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, creates the demo sample host database on first use
-# (embedded SQLite, in the user's data folder) and runs the host program on it: load the
-# plug-in, DBSync, the report window, LibExit, unload.
+# Installs what is missing, builds (preset release), creates the demo sample host database on
+# first use (embedded SQLite, in the user's data folder) and runs the host program on it: load
+# the plug-in, DBSync, the report window, LibExit, unload.
 # Without a display the window is drawn offscreen, saved as PNG and closed, and both forms of
 # the report over the sample's year are written as PDF, with a PNG of each first page.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
-build=${FIN081_BUILD_DIR:-build}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The optimised build of the preset release (the benchmarks' too); only the host program and
+# what it loads are built here.
+build=${FIN081_BUILD_DIR:-build-release}
+cmake --preset release -B "$build" >/dev/null
 cmake --build "$build" -j"$(nproc)" --target fin081_host
 
 data=${XDG_DATA_HOME:-$HOME/.local/share}/fin081/sample

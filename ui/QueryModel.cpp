@@ -84,7 +84,7 @@ QVariant QueryModel::data(const QModelIndex& index, int role) const {
     // Reading a row moves the query; its current row stays where its owner left it.
     const int current = query_->recNo();
     query_->moveTo(index.row());
-    const QVariant value = role == Qt::UserRole ? field.value() : QVariant(field.displayText());
+    QVariant value = role == Qt::UserRole ? field.value() : QVariant(field.displayText());
     query_->moveTo(current);
     return value;
 }

@@ -219,7 +219,7 @@ end $$)");
         } catch (const Error& e) {
             if (e.kind() != Error::Kind::Database || attempt == 10)
                 throw;
-            QThread::msleep(20 * attempt);
+            QThread::msleep(20UL * attempt);
         }
     }
 }

@@ -272,7 +272,7 @@ QList<RowCount> createSqlite(const QString& folder, Scale scale, const Credentia
     QTemporaryDir building(dir.filePath(QStringLiteral(".new-sample-XXXXXX")));
     if (!building.isValid())
         throw Error(QStringLiteral("Cannot create a folder in %1: %2").arg(folder, building.errorString()));
-    const QList<RowCount> counts = build(building.filePath(QStringLiteral("main.db")), scale, credentials);
+    QList<RowCount> counts = build(building.filePath(QStringLiteral("main.db")), scale, credentials);
     for (const QString& name : fileNames())
         flushToDisk(building.filePath(name));
     // The old journals would be played back into the new files. main.db goes last: it is what

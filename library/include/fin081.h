@@ -21,6 +21,13 @@
 extern "C" {
 #endif
 
+/* The library's version; libfin081.so links to libfin081.so.MAJOR, a new MAJOR for a change
+ * a host built against an older one would notice. */
+#define FIN081_VERSION_MAJOR 0
+#define FIN081_VERSION_MINOR 1
+#define FIN081_VERSION_PATCH 0
+#define FIN081_VERSION "0.1.0"
+
 #define FIN081_EXPORT __attribute__((visibility("default")))
 
 /*
