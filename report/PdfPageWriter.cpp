@@ -1,11 +1,20 @@
 #include "report/PdfPageWriter.h"
 
 #include "frame/SaveFile.h"
+#include "report/PdfOutline.h"
 #include "report/Renderer.h"
 #include "report/Report.h"
 
+#include <QDir>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QScopeGuard>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 namespace fin081::report {
 
@@ -13,10 +22,34 @@ namespace {
 // Enough to keep the painter busy, few enough that a file without a page cache stays small
 // in memory.
 constexpr size_t kQueuedPages = 32;
+
+// A file without a name in the temporary folder: nothing is left of it however the process
+// ends.
+int unnamedScratch() {
+    const QByteArray folder = QFile::encodeName(QDir::tempPath());
+    int fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        QByteArray name = folder + "/fin081-XXXXXX";
+        fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd >= 0)
+            ::unlink(name.constData());
+    }
+    return fd;
+}
 } // namespace
 
-PdfPageWriter::PdfPageWriter(SaveFile& file, const QPageLayout& layout, const QString& title, int resolution)
+PdfPageWriter::PdfPageWriter(SaveFile& file, const QPageLayout& layout, const QString& title, int resolution,
+                             bool outlined)
     : file_(file) {
+    if (outlined) {
+        const int fd = unnamedScratch();
+        if (fd < 0 || !scratch_.open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
+            const QString why = QString::fromLocal8Bit(std::strerror(errno));
+            if (fd >= 0)
+                ::close(fd);
+            throw file_.failure(QStringLiteral("no room for its pages in %1: %2").arg(QDir::tempPath(), why));
+        }
+    }
     thread_ = std::thread([this, layout, title, resolution] { paintAll(layout, title, resolution); });
 }
 
@@ -34,17 +67,41 @@ bool PdfPageWriter::add(std::shared_ptr<const Page> page, std::vector<FontSpec> 
     return true;
 }
 
-void PdfPageWriter::finish() {
+void PdfPageWriter::finish(const Outline& outline) {
     stop(false);
     if (!failure_.isEmpty())
         throw Error::report(
             QStringLiteral("The PDF file %1 was not written: %2").arg(file_.fileName(), failure_));
-    if (!painted_)
+    QFileDevice& painted = scratch_.isOpen() ? static_cast<QFileDevice&>(scratch_) : file_.device();
+    if (!painted_ || !painted.flush())
         throw Error::report(file_
-                                .failure(file_.device().error() != QFileDevice::NoError
-                                             ? file_.device().errorString()
+                                .failure(painted.error() != QFileDevice::NoError
+                                             ? painted.errorString()
                                              : QStringLiteral("the PDF writer failed"))
                                 .message());
+    if (scratch_.isOpen())
+        addOutline(outline);
+}
+
+void PdfPageWriter::addOutline(const Outline& outline) {
+    const int fd = ::dup(scratch_.handle());
+    std::FILE* const pdf = fd < 0 ? nullptr : ::fdopen(fd, "rb");
+    if (!pdf) {
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        if (fd >= 0)
+            ::close(fd);
+        throw Error::report(file_.failure(why).message());
+    }
+    const auto close = qScopeGuard([pdf] { std::fclose(pdf); });
+    std::rewind(pdf);
+    try {
+        copyWithOutline(pdf, file_.device(), outline);
+    } catch (const Error& e) {
+        if (file_.device().error() != QFileDevice::NoError)
+            throw Error::report(file_.failure(file_.device().errorString()).message());
+        throw Error::report(
+            QStringLiteral("The PDF file %1 was not written: %2").arg(file_.fileName(), e.message()));
+    }
 }
 
 void PdfPageWriter::stop(bool abandon) {
@@ -59,7 +116,7 @@ void PdfPageWriter::stop(bool abandon) {
 }
 
 void PdfPageWriter::paintAll(QPageLayout layout, QString title, int resolution) {
-    QPdfWriter writer(&file_.device());
+    QPdfWriter writer(scratch_.isOpen() ? static_cast<QIODevice*>(&scratch_) : &file_.device());
     writer.setPageLayout(layout);
     if (resolution > 0)
         writer.setResolution(resolution);

@@ -2,7 +2,9 @@
 
 #include "report/DisplayList.h"
 #include "report/Layout.h"
+#include "report/Outline.h"
 
+#include <QFile>
 #include <QPageLayout>
 #include <condition_variable>
 #include <deque>
@@ -21,11 +23,15 @@ namespace fin081::report {
 // making the next pages (queries, band events, placing): the two overlap. Pages are painted
 // in the order they are added. The file is the caller's to put in place once finish()
 // succeeded.
+//
+// With an outline, Qt's PDF writer (which makes none) paints into an unnamed file of the
+// temporary folder, and finish() copies it into the file with the outline added (libqpdf).
 class PdfPageWriter {
 public:
     // Starts the painting thread, which alone writes into file until finish() or the end.
-    // resolution 0: the PDF writer's own.
-    PdfPageWriter(SaveFile& file, const QPageLayout& layout, const QString& title, int resolution);
+    // resolution 0: the PDF writer's own. outlined: finish() takes an outline.
+    PdfPageWriter(SaveFile& file, const QPageLayout& layout, const QString& title, int resolution,
+                  bool outlined = false);
     ~PdfPageWriter();
     PdfPageWriter(const PdfPageWriter&) = delete;
     PdfPageWriter& operator=(const PdfPageWriter&) = delete;
@@ -33,8 +39,9 @@ public:
     // Queues a page with the fonts its text runs refer to; waits while many pages are
     // queued. False once the painting has stopped: finish() tells why.
     bool add(std::shared_ptr<const Page> page, std::vector<FontSpec> fonts);
-    // Waits for every page to be painted; throws a report Error.
-    void finish();
+    // Waits for every page to be painted, then adds the outline (pages numbered as added);
+    // throws a report Error.
+    void finish(const Outline& outline = {});
 
 private:
     struct Item {
@@ -43,8 +50,10 @@ private:
     };
     void paintAll(QPageLayout layout, QString title, int resolution);
     void stop(bool abandon);
+    void addOutline(const Outline& outline);
 
     SaveFile& file_;
+    QFile scratch_; // what Qt writes when an outline follows
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Item> queue_;
