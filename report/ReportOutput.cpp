@@ -221,13 +221,18 @@ void printPages(Generator& generator, QPrinter& printer, int fromPage, int toPag
         throw failure();
     Renderer renderer(generator);
     bool started = false;
-    forEachPrintedPage(generator, fromPage, toPage, copies, collate, [&](int n) {
-        if (started)
-            printer.newPage();
-        started = true;
-        if (!renderer.paintPageOnDevice(n, painter))
-            throw Error::report(QStringLiteral("page %1 could not be painted").arg(n));
-    });
+    try {
+        forEachPrintedPage(generator, fromPage, toPage, copies, collate, [&](int n) {
+            if (started)
+                printer.newPage();
+            started = true;
+            if (!renderer.paintPageOnDevice(n, painter))
+                throw Error::report(QStringLiteral("page %1 could not be painted").arg(n));
+        });
+    } catch (...) {
+        printer.abort(); // where the printer can, the pages painted make no job
+        throw;
+    }
     if (!painter.end())
         throw failure();
 }
