@@ -46,8 +46,10 @@ void PrintProgress::follow(report::Generator& generator) {
                                   .arg(progress.rows)
                                   .arg(progress.rowCount));
         dialog_->setValue(progress.rows);
-        // The dialog answers while the report is made; the window stays guarded by its run.
-        QCoreApplication::processEvents();
+        // The dialog answers while the report is made, and, modal to the window, keeps the
+        // window's own input out; before it shows, no input is taken at all.
+        QCoreApplication::processEvents(dialog_->isVisible() ? QEventLoop::AllEvents
+                                                             : QEventLoop::ExcludeUserInputEvents);
         if (dialog_->wasCanceled() && !cancelled_) {
             cancelled_ = true;
             generator.cancel();
