@@ -1,7 +1,6 @@
 // What the PDF's outline costs: a report's PDF (as `fin081 report --pdf` writes it, with its
-// outline) copied with its outline again, as the report output does after Qt wrote the pages,
-// against a plain copy of its bytes (what writing without an outline costs beyond Qt's own
-// writing). The fastest of five rounds each.
+// outline) given its outline again, as the report output appends it after Qt wrote the pages.
+// The fastest of five rounds, each on a fresh copy of the file.
 //
 //   pdf_outline_bench FILE.pdf
 #include "report/PdfOutline.h"
@@ -53,34 +52,20 @@ int main(int argc, char* argv[]) {
         return 1;
     const QByteArray bytes = in.readAll();
 
-    double copySeconds = 1e9, outlineSeconds = 1e9;
+    double seconds = 1e9;
     QElapsedTimer t;
     for (int round = 0; round < 5; ++round) {
-        {
-            QTemporaryFile out;
-            if (!out.open())
-                return 1;
-            t.start();
-            out.write(bytes);
-            out.flush();
-            copySeconds = std::min(copySeconds, t.nsecsElapsed() / 1e9);
-        }
-        {
-            QTemporaryFile out;
-            if (!out.open())
-                return 1;
-            std::FILE* source = std::fopen(argv[1], "rb");
-            t.start();
-            report::copyWithOutline(source, out, outline);
-            out.flush();
-            outlineSeconds = std::min(outlineSeconds, t.nsecsElapsed() / 1e9);
-            std::fclose(source);
-        }
+        QTemporaryFile copy;
+        if (!copy.open() || copy.write(bytes) != bytes.size() || !copy.flush())
+            return 1;
+        const uchar* const mapped = copy.map(0, bytes.size());
+        t.start();
+        report::appendOutline(reinterpret_cast<const char*>(mapped), size_t(bytes.size()), copy, outline);
+        copy.flush();
+        seconds = std::min(seconds, t.nsecsElapsed() / 1e9);
     }
     std::printf("%s: %d pages, %.1f MB, %zu outline entries\n", argv[1], pageCount, bytes.size() / 1e6,
                 outline.size());
-    std::printf("plain copy            %6.3f s\n", copySeconds);
-    std::printf("copy with the outline %6.3f s  (%.3f s more)\n", outlineSeconds,
-                outlineSeconds - copySeconds);
+    std::printf("outline appended %6.3f s\n", seconds);
     return 0;
 }

@@ -5,16 +5,8 @@
 #include "report/Renderer.h"
 #include "report/Report.h"
 
-#include <QDir>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QScopeGuard>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 namespace fin081::report {
 
@@ -23,33 +15,10 @@ namespace {
 // in memory.
 constexpr size_t kQueuedPages = 32;
 
-// A file without a name in the temporary folder: nothing is left of it however the process
-// ends.
-int unnamedScratch() {
-    const QByteArray folder = QFile::encodeName(QDir::tempPath());
-    int fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        QByteArray name = folder + "/fin081-XXXXXX";
-        fd = ::mkostemp(name.data(), O_CLOEXEC);
-        if (fd >= 0)
-            ::unlink(name.constData());
-    }
-    return fd;
-}
 } // namespace
 
-PdfPageWriter::PdfPageWriter(SaveFile& file, const QPageLayout& layout, const QString& title, int resolution,
-                             bool outlined)
+PdfPageWriter::PdfPageWriter(SaveFile& file, const QPageLayout& layout, const QString& title, int resolution)
     : file_(file) {
-    if (outlined) {
-        const int fd = unnamedScratch();
-        if (fd < 0 || !scratch_.open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
-            const QString why = QString::fromLocal8Bit(std::strerror(errno));
-            if (fd >= 0)
-                ::close(fd);
-            throw file_.failure(QStringLiteral("no room for its pages in %1: %2").arg(QDir::tempPath(), why));
-        }
-    }
     thread_ = std::thread([this, layout, title, resolution] { paintAll(layout, title, resolution); });
 }
 
@@ -72,30 +41,31 @@ void PdfPageWriter::finish(const Outline& outline) {
     if (!failure_.isEmpty())
         throw Error::report(
             QStringLiteral("The PDF file %1 was not written: %2").arg(file_.fileName(), failure_));
-    QFileDevice& painted = scratch_.isOpen() ? static_cast<QFileDevice&>(scratch_) : file_.device();
+    QFile& painted = file_.device();
     if (!painted_ || !painted.flush())
         throw Error::report(file_
                                 .failure(painted.error() != QFileDevice::NoError
                                              ? painted.errorString()
                                              : QStringLiteral("the PDF writer failed"))
                                 .message());
-    if (scratch_.isOpen())
+    if (!outline.empty())
         addOutline(outline);
 }
 
 void PdfPageWriter::addOutline(const Outline& outline) {
-    const int fd = ::dup(scratch_.handle());
-    std::FILE* const pdf = fd < 0 ? nullptr : ::fdopen(fd, "rb");
-    if (!pdf) {
-        const QString why = QString::fromLocal8Bit(std::strerror(errno));
-        if (fd >= 0)
-            ::close(fd);
-        throw Error::report(file_.failure(why).message());
-    }
-    const auto close = qScopeGuard([pdf] { std::fclose(pdf); });
-    std::rewind(pdf);
+    // The pages as Qt wrote them, mapped through a descriptor of their own: libqpdf reads them
+    // in memory, without a system call at every position it asks for.
+    QFile written(file_.contentPath());
+    if (!written.open(QIODevice::ReadOnly))
+        throw Error::report(file_.failure(written.errorString()).message());
+    const qint64 size = written.size();
+    const uchar* const pages = size > 0 ? written.map(0, size) : nullptr;
+    if (!pages)
+        throw Error::report(file_.failure(written.errorString()).message());
     try {
-        copyWithOutline(pdf, file_.device(), outline);
+        if (!file_.device().seek(file_.device().size()))
+            throw Error::report(file_.device().errorString());
+        appendOutline(reinterpret_cast<const char*>(pages), size_t(size), file_.device(), outline);
     } catch (const Error& e) {
         if (file_.device().error() != QFileDevice::NoError)
             throw Error::report(file_.failure(file_.device().errorString()).message());
@@ -116,7 +86,7 @@ void PdfPageWriter::stop(bool abandon) {
 }
 
 void PdfPageWriter::paintAll(QPageLayout layout, QString title, int resolution) {
-    QPdfWriter writer(scratch_.isOpen() ? static_cast<QIODevice*>(&scratch_) : &file_.device());
+    QPdfWriter writer(&file_.device());
     writer.setPageLayout(layout);
     if (resolution > 0)
         writer.setResolution(resolution);

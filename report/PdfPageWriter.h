@@ -4,7 +4,6 @@
 #include "report/Layout.h"
 #include "report/Outline.h"
 
-#include <QFile>
 #include <QPageLayout>
 #include <condition_variable>
 #include <deque>
@@ -24,14 +23,12 @@ namespace fin081::report {
 // in the order they are added. The file is the caller's to put in place once finish()
 // succeeded.
 //
-// With an outline, Qt's PDF writer (which makes none) paints into an unnamed file of the
-// temporary folder, and finish() copies it into the file with the outline added (libqpdf).
+// Qt's PDF writer makes no outline: finish() appends it to what Qt wrote (libqpdf).
 class PdfPageWriter {
 public:
     // Starts the painting thread, which alone writes into file until finish() or the end.
-    // resolution 0: the PDF writer's own. outlined: finish() takes an outline.
-    PdfPageWriter(SaveFile& file, const QPageLayout& layout, const QString& title, int resolution,
-                  bool outlined = false);
+    // resolution 0: the PDF writer's own.
+    PdfPageWriter(SaveFile& file, const QPageLayout& layout, const QString& title, int resolution);
     ~PdfPageWriter();
     PdfPageWriter(const PdfPageWriter&) = delete;
     PdfPageWriter& operator=(const PdfPageWriter&) = delete;
@@ -53,7 +50,6 @@ private:
     void addOutline(const Outline& outline);
 
     SaveFile& file_;
-    QFile scratch_; // what Qt writes when an outline follows
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Item> queue_;

@@ -121,9 +121,7 @@ Outline pdfOutline(const Generator& generator, const std::vector<int>& printed) 
 void savePdf(Generator& generator, SaveFile& file, const QPageLayout& layout, const QString& title,
              int resolution, int fromPage, int toPage, int copies, bool collate) {
     struct PaintingStopped {};
-    const Layout& report = generator.report().layout();
-    PdfPageWriter writer(file, layout, title, resolution,
-                         hasGroupOutline(report) || !report.pageOutline.isEmpty());
+    PdfPageWriter writer(file, layout, title, resolution);
     std::vector<int> printed;
     try {
         forEachPrintedPage(generator, fromPage, toPage, copies, collate, [&](int n) {

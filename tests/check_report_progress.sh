@@ -62,5 +62,6 @@ cat >"$work/expected" <<'TXT'
   AD-1016 - 05/03/2024 -> p. 2
 TXT
 diff "$work/expected" "$work/outline" || fail "the analytic PDF's outline"
+qpdf --check "$work/a.pdf" >/dev/null || fail "qpdf finds the PDF damaged: $(qpdf --check "$work/a.pdf" 2>&1 | tail -3)"
 pdftotext "$work/a.pdf" - | grep -q "Transportes Rodosserra" || fail "no supplier text in the PDF"
 echo "ok"
