@@ -8,7 +8,8 @@
 // It measures, in one process, after a first report of a day without titles (unless --cold):
 // the queries alone (the main query read whole, then, for the analytic form, the documents of
 // every title), then the layout to a PDF file: its time, pages and the peak resident memory it
-// added; then, as Visualiza runs it, the time to the first page painted as the preview shows it.
+// added; then, as Visualiza runs it, the time to the first page painted as the preview shows it;
+// then what the PDF's outline costs: the cached pages written with and without it.
 #include "db/Dialect.h"
 #include "db/Query.h"
 #include "report/Generator.h"
@@ -49,6 +50,44 @@ long statusKb(const char* name) {
         if (line.startsWith(name))
             return line.mid(int(qstrlen(name)) + 1).trimmed().split(' ').value(0).toLong();
     return -1;
+}
+
+// The report's pages, all made and kept, written into a PDF with the layout's outline and
+// without it, in alternate rounds; the fastest of each.
+struct OutlineCost {
+    double with = 1e9, without = 1e9;
+    size_t entries = 0;
+};
+
+OutlineCost outlineCost(report::Report& layout, const QString& file) {
+    report::Layout& l = layout.layout();
+    const bool cached = l.output.cachePages;
+    l.output.cachePages = true;
+    report::Generator generator(layout);
+    generator.generateAll();
+    l.output.cachePages = cached;
+    OutlineCost cost;
+    cost.entries = generator.outline().empty() ? size_t(generator.pageCount()) : generator.outline().size();
+    const QString pageOutline = l.pageOutline;
+    std::vector<QString> groupOutlines;
+    for (const report::Group& g : l.groups)
+        groupOutlines.push_back(g.outline);
+    QElapsedTimer t;
+    for (int round = 0; round < 3; ++round) {
+        t.restart();
+        report::writePdf(generator, file);
+        cost.with = std::min(cost.with, secondsOf(t));
+        l.pageOutline.clear();
+        for (report::Group& g : l.groups)
+            g.outline.clear();
+        t.restart();
+        report::writePdf(generator, file);
+        cost.without = std::min(cost.without, secondsOf(t));
+        l.pageOutline = pageOutline;
+        for (size_t i = 0; i < l.groups.size(); ++i)
+            l.groups[i].outline = groupOutlines[i];
+    }
+    return cost;
 }
 
 int readAll(db::Query& q) {
@@ -150,6 +189,9 @@ int main(int argc, char* argv[]) {
             firstSeconds = std::min(firstSeconds, secondsOf(t));
         }
 
+        const OutlineCost outline =
+            outlineCost(layouts.prepare(p), dir.filePath(QStringLiteral("outline.pdf")));
+
         std::printf("backend %s, %s form\n", qPrintable(session.driverName()),
                     synthetic ? "synthetic" : "analytic");
         if (setUpKb >= 0)
@@ -164,6 +206,11 @@ int main(int argc, char* argv[]) {
             std::printf(
                 "  of which PDF paint %8.2f s  (%.2f ms a page; generation besides the queries %.2f s)\n",
                 paintSeconds, 1000 * paintSeconds / pages, totalSeconds - paintSeconds - querySeconds);
+        std::printf(
+            "  of which outline   %8.2f s  (%zu entries; the pages to PDF with it %.2f s, without %.2f s: "
+            "%.1f %% of the layout to PDF)\n",
+            outline.with - outline.without, outline.entries, outline.with, outline.without,
+            100 * (outline.with - outline.without) / totalSeconds);
         std::printf("first page shown     %8.2f s  (%.2f s after the main query's time alone)%s\n",
                     firstSeconds, firstSeconds - mainSeconds, firstShown ? "" : " NO PAGE");
         std::printf("peak memory added    %8ld KB  (%.1f KB a page)\n", grown,

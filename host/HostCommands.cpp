@@ -11,6 +11,7 @@
 #include "frame/InstallationSettings.h"
 #include "frame/SaveFile.h"
 #include "host/DatabaseUrl.h"
+#include "host/ProgressLine.h"
 #include "host/sample/SampleDatabase.h"
 #include "library/Unattended.h"
 
@@ -25,8 +26,8 @@
 #include <QWidget>
 #include <cstdio>
 #include <dlfcn.h>
-#include <limits>
 #include <memory>
+#include <unistd.h>
 
 namespace fin081::host {
 
@@ -270,21 +271,14 @@ int runReport(const RunOptions& options) {
 
 int runUnattendedReport(const ReportOptions& options) {
     const HostSession session(options.database, QStringLiteral("1"), options.sessionCompany);
-    // Every 200 titles or rows and at the end of a long run, so that it shows it is moving.
-    int next = 0;
-    int total = -1;
-    lifecycle::runUnattendedReport(kHostConnection, options.choices, [&](int done, int all) {
-        if (all != total) { // the documents of the CSV, then the layout's pages
-            total = all;
-            next = 200;
-        }
-        constexpr int kDone = std::numeric_limits<int>::max();
-        const bool end = done == all;
-        if (all < 200 || next == kDone || (done < next && !end))
-            return;
-        next = end ? kDone : done / 200 * 200 + 200;
-        std::fprintf(stderr, "%d of %d rows\n", done, all);
-    });
+    ProgressLine progress(options.choices.form == advance_tracking::ReportForm::Analytic
+                              ? QStringLiteral("titles")
+                              : QStringLiteral("lines"),
+                          STDERR_FILENO);
+    lifecycle::runUnattendedReport(
+        kHostConnection, options.choices,
+        [&progress](const advance_tracking::RunProgress& p) { progress.update(p); });
+    progress.finish();
     return 0;
 }
 

@@ -22,7 +22,7 @@ struct Loaded {
 } // namespace
 
 void runUnattendedReport(const QString& hostConnection, const advance_tracking::UnattendedChoices& choices,
-                         const std::function<void(int, int)>& progress) {
+                         const std::function<void(const advance_tracking::RunProgress&)>& progress) {
     const Loaded loaded;
     dbSync(hostConnection);
     advance_tracking::runUnattended(choices, progress);

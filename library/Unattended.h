@@ -11,6 +11,6 @@ namespace fin081::lifecycle {
 // session parameters over on: the sequence of a host (load, DBSync, the run, LibExit, unload),
 // the library's state released whatever happens. Throws Error.
 void runUnattendedReport(const QString& hostConnection, const advance_tracking::UnattendedChoices& choices,
-                         const std::function<void(int, int)>& progress = {});
+                         const std::function<void(const advance_tracking::RunProgress&)>& progress = {});
 
 } // namespace fin081::lifecycle

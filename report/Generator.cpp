@@ -4,6 +4,7 @@
 #include "report/DisplayFormat.h"
 #include "report/TextFit.h"
 
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <algorithm>
 #include <cmath>
@@ -85,10 +86,22 @@ struct Generator::CompiledChild {
 struct Generator::Snapshot {
     int row = 0;
     int level = 0;
+    int outline = -1; // the group's outline entry
     int page = 0;
     Page::Mark mark;
     double y = 0;
     double floor = 0;
+};
+
+// A group's outline text: literal pieces and fields of the report's pipeline.
+struct Generator::OutlineText {
+    struct Piece {
+        QString text;
+        int field = -1;
+    };
+    std::vector<Piece> pieces;
+    int level = -1; // -1: the group makes no entry
+    DisplayFormat format;
 };
 
 class Generator::BandValues : public Values {
@@ -198,6 +211,8 @@ void Generator::start() {
     if (const auto& event = report_.beforePrint())
         event();
     printed_ = report_.printDateTime().isValid() ? report_.printDateTime() : QDateTime::currentDateTime();
+    outline_.clear();
+    unplacedOutline_.clear();
 
     main_ = layout.pipeline.isEmpty() ? nullptr : pipelineFor(layout.pipeline, QStringLiteral("the report"));
     if (main_)
@@ -246,6 +261,7 @@ void Generator::compile() {
                     .arg(group.name, group.field));
         groupFields_.push_back(field);
     }
+    compileOutline();
     for (auto* band : {title_.get(), pageHeader_.get(), detail_.get(), summary_.get(), pageFooter_.get()})
         resolveFields(*band);
     for (auto& band : groupHeaders_)
@@ -258,6 +274,48 @@ void Generator::compile() {
             throw Error::report(
                 QStringLiteral("The calculation over \"%1\" finds no such field.").arg(calc.fieldName));
     }
+}
+
+void Generator::compileOutline() {
+    static const QRegularExpression fieldName(QStringLiteral("\\{([^{}]+)\\}"));
+    groupOutlines_.clear();
+    int level = 0;
+    for (const Group& group : report_.layout().groups) {
+        OutlineText text;
+        if (!group.outline.isEmpty()) {
+            text.level = level++;
+            qsizetype at = 0;
+            for (const QRegularExpressionMatch& m : fieldName.globalMatch(group.outline)) {
+                text.pieces.push_back({group.outline.mid(at, m.capturedStart() - at), -1});
+                const int field = main_ ? main_->fieldIndex(m.captured(1)) : -1;
+                if (field < 0)
+                    throw Error::report(
+                        QStringLiteral("The outline of the group \"%1\" shows \"%2\", which the report's "
+                                       "pipeline lacks.")
+                            .arg(group.name, m.captured(1)));
+                text.pieces.push_back({QString(), field});
+                at = m.capturedEnd();
+            }
+            text.pieces.push_back({group.outline.mid(at), -1});
+        }
+        groupOutlines_.push_back(std::move(text));
+    }
+}
+
+QString Generator::outlineTitle(const OutlineText& text) const {
+    QString title;
+    for (const OutlineText::Piece& piece : text.pieces)
+        title += piece.field < 0 ? piece.text : text.format.format(main_->value(piece.field));
+    return title.trimmed();
+}
+
+// The entries of groups that started since the last block go where this block goes.
+void Generator::placeOutline() {
+    for (size_t index : unplacedOutline_) {
+        outline_[index].page = current_->number();
+        outline_[index].top = y_;
+    }
+    unplacedOutline_.clear();
 }
 
 void Generator::compileBand(CompiledBand& compiled, Band& band, Pipeline* pipeline, int childOf) {
@@ -375,6 +433,7 @@ void Generator::processRow() {
             main_->moveTo(rowCount_ - 1);
         open_.clear();
         printBand(*summary_);
+        placeOutline(); // groups that printed nothing
         finishPage();
         phase_ = Phase::Done;
         complete_ = true;
@@ -394,6 +453,11 @@ void Generator::processRow() {
         snapshot.mark = current_->mark();
         snapshot.y = y_;
         snapshot.floor = floor_;
+        if (const OutlineText& text = groupOutlines_[size_t(level)]; text.level >= 0) {
+            snapshot.outline = int(outline_.size());
+            unplacedOutline_.push_back(outline_.size());
+            outline_.push_back(OutlineEntry{outlineTitle(text), text.level, 0, 0});
+        }
         open_.push_back(std::move(snapshot));
         printBand(*groupHeaders_[size_t(level)]);
     }
@@ -743,6 +807,7 @@ void Generator::placeBlock(Page& block, double advance, double extent) {
     for (;;) {
         const double need = extent - from;
         if (y_ + need <= bodyBottom_ + kEps) {
+            placeOutline();
             current_->append(block, y_ - from, from, std::numeric_limits<double>::infinity(), textTop);
             floor_ = std::max(floor_, y_ + need);
             y_ += std::max(0.0, advance - from);
@@ -763,6 +828,7 @@ void Generator::placeBlock(Page& block, double advance, double extent) {
         }
         if (cut <= from + kEps)
             cut = from + available;
+        placeOutline();
         current_->append(block, y_ - from, from, cut, textTop);
         y_ = floor_ = bodyBottom_;
         finishPage();
@@ -811,6 +877,10 @@ void Generator::keepTogetherOrBreak() {
                 base.lines + (m.lines - from.lines),          base.boxes + (m.boxes - from.boxes),
                 base.images + (m.images - from.images),       base.checks + (m.checks - from.checks),
                 base.pictures + (m.pictures - from.pictures), base.chars + (m.chars - from.chars)};
+            if (s.outline >= 0 && outline_[size_t(s.outline)].page == s.page) {
+                outline_[size_t(s.outline)].page = current_->number();
+                outline_[size_t(s.outline)].top += dy;
+            }
             s.page = current_->number();
             s.y += dy;
             s.floor += dy;

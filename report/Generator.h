@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report/DisplayList.h"
+#include "report/Outline.h"
 #include "report/Report.h"
 #include "report/TextFit.h"
 #include "report/TextMetrics.h"
@@ -59,6 +60,11 @@ public:
     // Page `number`, generated if needed; nullptr when there is no such page.
     std::shared_ptr<const Page> page(int number);
 
+    // The outline entries of the groups that asked for one (Group::outline), in the order
+    // the groups start, each at the page and height where its first band printed; the
+    // groups of outlined levels nest. Complete once the generation is finished.
+    const Outline& outline() const { return outline_; }
+
     const Report& report() const { return report_; }
     const PageSetup& pageSetup() const { return report_.layout().page; }
     // The fonts the pages' text runs refer to.
@@ -70,6 +76,7 @@ private:
     struct CompiledChild;
     struct Calc;
     struct Snapshot;
+    struct OutlineText;
     class BandValues;
 
     enum class Phase { NotStarted, Start, Rows, Summary, Done };
@@ -94,6 +101,10 @@ private:
     void placeTexts(Page& out);
     double buildMemo(const CompiledElement& element, const QString& text, bool grows, Page& out, double dx,
                      double dy);
+
+    void compileOutline();
+    QString outlineTitle(const OutlineText& text) const;
+    void placeOutline();
 
     void placeBlock(Page& block, double advance, double extent);
     void keepTogetherOrBreak();
@@ -121,6 +132,7 @@ private:
     std::unique_ptr<CompiledBand> title_, pageHeader_, detail_, summary_, pageFooter_;
     std::vector<std::unique_ptr<CompiledBand>> groupHeaders_, groupFooters_;
     std::vector<int> groupFields_;
+    std::vector<OutlineText> groupOutlines_; // per group
     std::vector<Calc> calcs_;
     std::vector<int> mainCalcs_;
     std::vector<int> childCalcs_;
@@ -153,6 +165,9 @@ private:
     std::vector<FitText> pendingTexts_;
     std::vector<QRgb> pendingColors_;
     std::vector<QRectF> pendingShapes_;
+    // The outline so far, and its entries whose group has not printed anything yet.
+    Outline outline_;
+    std::vector<size_t> unplacedOutline_;
 };
 
 } // namespace fin081::report

@@ -143,6 +143,10 @@ struct Group {
     QString name;
     QString field;
     bool keepTogether = false;
+    // The text of the outline entry (bookmark) made where the group starts; empty: none.
+    // "{FIELD}" is the value of a field of the report's pipeline at the group's first row,
+    // as a data text without a format shows it.
+    QString outline;
     Band header;
     Band footer;
 };
@@ -172,6 +176,8 @@ struct Layout {
     Band summary;
     Band pageFooter;
     std::vector<Group> groups; // outermost first
+    // The text of each page's outline entry ("{PAGE}" is its number); empty: none.
+    QString pageOutline;
 
     // Gives bands without a name their conventional one ("title", "pageHeader", "detail",
     // "summary", "pageFooter", "<group>.header", "<group>.footer", "<child>.title" ...).

@@ -125,12 +125,13 @@ public:
 
     Layout read(const QJsonObject& root) {
         const Reader r(root, QStringLiteral("$"), origin_);
-        r.allow({"name", "page", "output", "pipeline", "font", "bands", "groups"});
+        r.allow({"name", "page", "output", "pipeline", "font", "bands", "groups", "pageOutline"});
         Layout layout;
         layout.name = r.string(QStringLiteral("name"));
         layout.page = page(r.object(QStringLiteral("page")));
         layout.output = output(r.object(QStringLiteral("output")));
         layout.pipeline = r.string(QStringLiteral("pipeline"));
+        layout.pageOutline = r.string(QStringLiteral("pageOutline"));
         defaultFont_ = font(r.object(QStringLiteral("font")), FontSpec{});
         contentWidth_ = layout.page.contentWidth();
 
@@ -148,11 +149,12 @@ public:
             if (!groups[i].isObject())
                 r.fail(where, QStringLiteral("expected an object"));
             const Reader g(groups[i].toObject(), r.where(where), origin_);
-            g.allow({"name", "field", "keepTogether", "header", "footer"});
+            g.allow({"name", "field", "keepTogether", "outline", "header", "footer"});
             Group group;
             group.name = g.required(QStringLiteral("name"));
             group.field = g.required(QStringLiteral("field"));
             group.keepTogether = g.boolean(QStringLiteral("keepTogether"), false);
+            group.outline = g.string(QStringLiteral("outline"));
             group.header = band(g.object(QStringLiteral("header")));
             group.footer = band(g.object(QStringLiteral("footer")));
             layout.groups.push_back(std::move(group));

@@ -18,7 +18,9 @@ namespace fin081::report {
 //   "pipeline": "Q_Relatorio",
 //   "font": {"family": "Arial", "size": 8},           the elements' default font
 //   "bands": {"title": B, "pageHeader": B, "detail": B, "summary": B, "pageFooter": B},
-//   "groups": [{"name": "g", "field": "F", "keepTogether": true, "header": B, "footer": B}]
+//   "groups": [{"name": "g", "field": "F", "keepTogether": true, "outline": "{F}", "header": B,
+//               "footer": B}],
+//   "pageOutline": "Page {PAGE}"                       outline entries (Layout.h)
 // }
 // A band B: {"name": "...", "height": 4.5, "grows": true, "visible": true, "elements": [E...]}.
 // An element E: {"type": "label" | "text" | "memo" | "line" | "box" | "image" | "checkbox" |

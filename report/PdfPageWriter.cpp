@@ -1,6 +1,7 @@
 #include "report/PdfPageWriter.h"
 
 #include "frame/SaveFile.h"
+#include "report/PdfOutline.h"
 #include "report/Renderer.h"
 #include "report/Report.h"
 
@@ -13,6 +14,7 @@ namespace {
 // Enough to keep the painter busy, few enough that a file without a page cache stays small
 // in memory.
 constexpr size_t kQueuedPages = 32;
+
 } // namespace
 
 PdfPageWriter::PdfPageWriter(SaveFile& file, const QPageLayout& layout, const QString& title, int resolution)
@@ -34,17 +36,42 @@ bool PdfPageWriter::add(std::shared_ptr<const Page> page, std::vector<FontSpec> 
     return true;
 }
 
-void PdfPageWriter::finish() {
+void PdfPageWriter::finish(const Outline& outline) {
     stop(false);
     if (!failure_.isEmpty())
         throw Error::report(
             QStringLiteral("The PDF file %1 was not written: %2").arg(file_.fileName(), failure_));
-    if (!painted_)
+    QFile& painted = file_.device();
+    if (!painted_ || !painted.flush())
         throw Error::report(file_
-                                .failure(file_.device().error() != QFileDevice::NoError
-                                             ? file_.device().errorString()
+                                .failure(painted.error() != QFileDevice::NoError
+                                             ? painted.errorString()
                                              : QStringLiteral("the PDF writer failed"))
                                 .message());
+    if (!outline.empty())
+        addOutline(outline);
+}
+
+void PdfPageWriter::addOutline(const Outline& outline) {
+    // The pages as Qt wrote them, mapped through a descriptor of their own: libqpdf reads them
+    // in memory, without a system call at every position it asks for.
+    QFile written(file_.contentPath());
+    if (!written.open(QIODevice::ReadOnly))
+        throw Error::report(file_.failure(written.errorString()).message());
+    const qint64 size = written.size();
+    const uchar* const pages = size > 0 ? written.map(0, size) : nullptr;
+    if (!pages)
+        throw Error::report(file_.failure(written.errorString()).message());
+    try {
+        if (!file_.device().seek(file_.device().size()))
+            throw Error::report(file_.device().errorString());
+        appendOutline(reinterpret_cast<const char*>(pages), size_t(size), file_.device(), outline);
+    } catch (const Error& e) {
+        if (file_.device().error() != QFileDevice::NoError)
+            throw Error::report(file_.failure(file_.device().errorString()).message());
+        throw Error::report(
+            QStringLiteral("The PDF file %1 was not written: %2").arg(file_.fileName(), e.message()));
+    }
 }
 
 void PdfPageWriter::stop(bool abandon) {

@@ -2,6 +2,7 @@
 
 #include "report/DisplayList.h"
 #include "report/Layout.h"
+#include "report/Outline.h"
 
 #include <QPageLayout>
 #include <condition_variable>
@@ -21,6 +22,8 @@ namespace fin081::report {
 // making the next pages (queries, band events, placing): the two overlap. Pages are painted
 // in the order they are added. The file is the caller's to put in place once finish()
 // succeeded.
+//
+// Qt's PDF writer makes no outline: finish() appends it to what Qt wrote (libqpdf).
 class PdfPageWriter {
 public:
     // Starts the painting thread, which alone writes into file until finish() or the end.
@@ -33,8 +36,9 @@ public:
     // Queues a page with the fonts its text runs refer to; waits while many pages are
     // queued. False once the painting has stopped: finish() tells why.
     bool add(std::shared_ptr<const Page> page, std::vector<FontSpec> fonts);
-    // Waits for every page to be painted; throws a report Error.
-    void finish();
+    // Waits for every page to be painted, then adds the outline (pages numbered as added);
+    // throws a report Error.
+    void finish(const Outline& outline = {});
 
 private:
     struct Item {
@@ -43,6 +47,7 @@ private:
     };
     void paintAll(QPageLayout layout, QString title, int resolution);
     void stop(bool abandon);
+    void addOutline(const Outline& outline);
 
     SaveFile& file_;
     std::mutex mutex_;

@@ -15,7 +15,9 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QStandardPaths>
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace fin081::report {
@@ -58,6 +60,61 @@ void forEachPrintedPage(Generator& generator, int fromPage, int toPage, int copi
     }
 }
 
+bool hasGroupOutline(const Layout& layout) {
+    return std::any_of(layout.groups.begin(), layout.groups.end(),
+                       [](const Group& group) { return !group.outline.isEmpty(); });
+}
+
+// The PDF's outline: the groups' entries where the layout has them (a reader finds a group
+// by name; a list of every page would add thousands of entries that say nothing), else an
+// entry per page where the layout asks for them. `printed` holds the report's page of each
+// page of the file; an entry opens the first copy of its page. An entry whose page is not
+// in the file goes, unless entries beneath it stay: then it opens the first of them.
+Outline pdfOutline(const Generator& generator, const std::vector<int>& printed) {
+    const Layout& layout = generator.report().layout();
+    std::map<int, int> at; // report page -> file page
+    for (size_t i = 0; i < printed.size(); ++i)
+        at.emplace(printed[i], int(i) + 1);
+    Outline result;
+    if (hasGroupOutline(layout)) {
+        const Outline& entries = generator.outline();
+        std::vector<bool> kept(entries.size());
+        std::vector<OutlineEntry> placed(entries.begin(), entries.end());
+        std::vector<int> parent(entries.size(), -1);
+        std::vector<size_t> open;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            while (!open.empty() && entries[open.back()].level >= entries[i].level)
+                open.pop_back();
+            parent[i] = open.empty() ? -1 : int(open.back());
+            open.push_back(i);
+            if (const auto page = at.find(entries[i].page); page != at.end()) {
+                kept[i] = true;
+                placed[i].page = page->second;
+            }
+        }
+        const std::vector<bool> inFile = kept;
+        for (size_t i = entries.size(); i-- > 0;) {
+            if (!kept[i] || parent[i] < 0)
+                continue;
+            const auto up = size_t(parent[i]);
+            kept[up] = true;
+            if (!inFile[up]) { // walking back, the last child seen is the first
+                placed[up].page = placed[i].page;
+                placed[up].top = placed[i].top;
+            }
+        }
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (kept[i])
+                result.push_back(placed[i]);
+    } else if (!layout.pageOutline.isEmpty()) {
+        for (const auto& [page, filePage] : at)
+            result.push_back(OutlineEntry{
+                QString(layout.pageOutline).replace(QLatin1String("{PAGE}"), QString::number(page)), 0,
+                filePage, 0});
+    }
+    return result;
+}
+
 // Writes every page into the file, which its caller puts in place: a failure leaves no
 // partial file, and an old file as it was. The pages are painted on a thread of their own
 // while the next ones are made.
@@ -65,10 +122,12 @@ void savePdf(Generator& generator, SaveFile& file, const QPageLayout& layout, co
              int resolution, int fromPage, int toPage, int copies, bool collate) {
     struct PaintingStopped {};
     PdfPageWriter writer(file, layout, title, resolution);
+    std::vector<int> printed;
     try {
         forEachPrintedPage(generator, fromPage, toPage, copies, collate, [&](int n) {
             if (!writer.add(generator.page(n), generator.metrics().specs()))
                 throw PaintingStopped{};
+            printed.push_back(n);
         });
     } catch (const PaintingStopped&) {
         // finish() says why
@@ -76,7 +135,7 @@ void savePdf(Generator& generator, SaveFile& file, const QPageLayout& layout, co
         throw Error::report(
             QStringLiteral("The PDF file %1 was not written: %2").arg(file.fileName(), e.message()));
     }
-    writer.finish();
+    writer.finish(pdfOutline(generator, printed));
 }
 
 void savePdf(Generator& generator, const QString& fileName, const QPageLayout& layout, const QString& title,
@@ -160,13 +219,18 @@ void printPages(Generator& generator, QPrinter& printer, int fromPage, int toPag
         throw failure();
     Renderer renderer(generator);
     bool started = false;
-    forEachPrintedPage(generator, fromPage, toPage, copies, collate, [&](int n) {
-        if (started)
-            printer.newPage();
-        started = true;
-        if (!renderer.paintPageOnDevice(n, painter))
-            throw Error::report(QStringLiteral("page %1 could not be painted").arg(n));
-    });
+    try {
+        forEachPrintedPage(generator, fromPage, toPage, copies, collate, [&](int n) {
+            if (started)
+                printer.newPage();
+            started = true;
+            if (!renderer.paintPageOnDevice(n, painter))
+                throw Error::report(QStringLiteral("page %1 could not be painted").arg(n));
+        });
+    } catch (...) {
+        printer.abort(); // where the printer can, the pages painted make no job
+        throw;
+    }
     if (!painter.end())
         throw failure();
 }

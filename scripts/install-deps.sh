@@ -2,7 +2,7 @@
 # Installs the Debian packages that building, running and testing need.
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools
-  libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev libpq-dev libxlsxwriter-dev
+  libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev libpq-dev libxlsxwriter-dev libqpdf-dev qpdf
   postgresql poppler-utils fonts-liberation fonts-dejavu-core clang-format clang-tidy git
   python3-openpyxl cups printer-driver-cups-pdf clang libclang-rt-14-dev strace
   qt6-translations-l10n xvfb xauth xdotool openbox x11-utils x11-xserver-utils)

@@ -15,12 +15,10 @@ python3 - "$build/compile_commands.json" "$work/compile_commands.json" "$source"
 import json, sys
 entries, out, source, build = json.load(open(sys.argv[1])), sys.argv[2], sys.argv[3] + "/", sys.argv[4] + "/"
 gcc_only = {"-fno-gnu-unique"}
-# Being reworked on another branch (its by-value thread arguments); checked again after the merge.
-later = {source + "report/PdfPageWriter.cpp"}
 kept = []
 for e in entries:
     f = e["file"]
-    if not f.startswith(source) or f.startswith(build) or "_autogen/" in f or f.startswith(source + "tests/") or f in later:
+    if not f.startswith(source) or f.startswith(build) or "_autogen/" in f or f.startswith(source + "tests/"):
         continue
     e["command"] = " ".join(a for a in e["command"].split(" ") if a not in gcc_only)
     kept.append(e)

@@ -216,6 +216,38 @@ private slots:
         QCOMPARE(pages.size(), 2);
         QCOMPARE(pages[0], page1);
         QCOMPARE(pages[1], page2);
+
+        // The outline: the suppliers, closed, their titles beneath (1021's two lines are one
+        // title), each opening where its group starts; 104 opens page 2, where it moved.
+        const std::vector<test::OutlineItem> outline = test::pdfOutline(pdf);
+        QCOMPARE(test::outlineLines(outline),
+                 QStringList({"101 - Cooperativa Agroindustrial Vale do Iguaçu -> p. 1",
+                              "  AD-1001 - 10/01/2024 -> p. 1",
+                              "  AD-1006 - 10/02/2024 -> p. 1",
+                              "  AD-1019 - 15/03/2024 -> p. 1",
+                              "102 - Cooperativa Agroindustrial Vale do Iguaçu - Toledo -> p. 1",
+                              "  AD-1004 - 01/02/2024 -> p. 1",
+                              "103 - Metalúrgica Campos Gerais Ltda. -> p. 1",
+                              "  AD-1002 - 15/01/2024 -> p. 1",
+                              "  AD-1005 - 05/02/2024 -> p. 1",
+                              "  AD-1021 - 20/03/2024 -> p. 1",
+                              "  AD-1022 - 25/03/2024 -> p. 1",
+                              "104 - Transportes Rodosserra Ltda. -> p. 2",
+                              "  AD-1003 - 20/01/2024 -> p. 2",
+                              "  AD-1018 - 12/03/2024 -> p. 2",
+                              "105 - Atlântico Importação e Comércio Exterior Ltda. -> p. 2",
+                              "  IM-1010 - 18/01/2024 -> p. 2",
+                              "  IM-1011 - 02/02/2024 -> p. 2",
+                              "  IM-1012 - 21/02/2024 -> p. 2",
+                              "106 - João Carlos Ferreira -> p. 2",
+                              "  AD-1016 - 05/03/2024 -> p. 2"}));
+        for (const test::OutlineItem& item : outline)
+            QCOMPARE(item.closed, item.level == 0);
+        // Under the page header (42.6); a title under its supplier's header (15.61).
+        QCOMPARE_LT(std::abs(outline[0].top - (kMargin + 42.6)), 0.01);
+        QCOMPARE_LT(std::abs(outline[1].top - (kMargin + 42.6 + 15.61)), 0.01);
+        QCOMPARE_LT(std::abs(outline[11].top - (kMargin + 42.6)), 0.01);
+        QCOMPARE_LT(std::abs(outline[12].top - (kMargin + 42.6 + 15.61)), 0.01);
     }
 
     // Positions in mm from the page's corner: the header at the margin, the first detail line
@@ -286,6 +318,8 @@ private slots:
         const QList<QStringList> pages = pageRows(pdf);
         QCOMPARE(pages.size(), 1);
         QCOMPARE(pages[0], expected);
+        // No groups: the outline lists the pages, as the layout says.
+        QCOMPARE(test::outlineLines(test::pdfOutline(pdf)), QStringList{"Página 1 -> p. 1"});
 
         // Positions: the header, a line, the summary under eight lines of 3.969, the footer.
         const auto words = test::pdfWords(pdf);

@@ -9,6 +9,7 @@
 #include "support/ModalAnswer.h"
 #include "support/Paths.h"
 #include "support/Pdf.h"
+#include "support/PrintDialogAnswer.h"
 #include "support/Reports.h"
 #include "support/TestBackend.h"
 #include "ui/ReportViewer.h"
@@ -20,7 +21,10 @@
 #include <QApplication>
 #include <QCursor>
 #include <QLabel>
+#include <QPrintDialog>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -73,6 +77,10 @@ protected:
         report.output().deviceType = QStringLiteral("Screen");
         Preview(Sender, &report);
     }
+    void B_ImprimeClick(QObject*) override { printed = PrintReport(&report); }
+
+public:
+    bool printed = false;
 };
 // Calls back on each paint event of the preview's widgets.
 class PaintClock : public QObject {
@@ -92,6 +100,16 @@ private:
     std::function<void()> onPaint_;
 };
 
+
+// 100 000 items, about 1 900 pages: long enough to show its progress.
+const QString kLongList = QStringLiteral(
+    "with recursive n(item) as (select 1 union all select item + 1 from n where item < 100000) "
+    "select item, 'Item número ' || item as nome from n order by item");
+
+int openDescriptors() {
+    return int(
+        QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size());
+}
 // Counts the paint events of the preview's widgets.
 class PreviewPaints : public QObject {
 public:
@@ -399,6 +417,80 @@ private slots:
             QVERIFY(f.open(QIODevice::ReadOnly));
             QCOMPARE(f.readAll(), old);
         }
+    }
+
+    // Imprime of a long report shows its progress; Cancel or Esc there stops it: no file, nothing
+    // beside it, no descriptor left open (the unnamed files are gone) and no error shown.
+    void cancellingAPrintLeavesNoFile_data() {
+        QTest::addColumn<bool>("printDialog"); // else the report's own PDF file
+        QTest::addColumn<bool>("escape");      // else the Cancel button
+        QTest::newRow("print dialog to a file, Cancel") << true << false;
+        QTest::newRow("print dialog to a file, Esc") << true << true;
+        QTest::newRow("PDF file, Cancel") << false << false;
+        QTest::newRow("PDF file, Esc") << false << true;
+    }
+
+    void cancellingAPrintLeavesNoFile() {
+        QFETCH(bool, printDialog);
+        QFETCH(bool, escape);
+        QTemporaryDir dir;
+        {
+            // A whole short print the same way first, which shows no progress: the process sets
+            // up its fonts, its PDF engine and its printers once.
+            ListWindow list(*database, "select item, nome from itens order by item");
+            list.report.output().deviceType =
+                printDialog ? QStringLiteral("Printer") : QStringLiteral("PDFFile");
+            list.report.output().showPrintDialog = printDialog;
+            list.report.output().fileName = dir.filePath("curta.pdf");
+            list.show();
+            test::ModalAnswer choose([&](QWidget* w) { test::printToFile(w, dir.filePath("curta.pdf")); });
+            list.B_Imprime->click();
+            QVERIFY(list.printed);
+            QCOMPARE(choose.answered(), printDialog);
+            QCOMPARE(test::pdfPageCount(dir.filePath("curta.pdf")), 3);
+            QVERIFY(QFile::remove(dir.filePath("curta.pdf")));
+        }
+        ListWindow window(*database, kLongList);
+        window.show();
+        const QString pdf = dir.filePath("longa.pdf");
+        window.report.output().deviceType =
+            printDialog ? QStringLiteral("Printer") : QStringLiteral("PDFFile");
+        window.report.output().showPrintDialog = printDialog;
+        window.report.output().fileName = pdf;
+        QStringList errors;
+        app->setOnException(
+            [&](QObject*, const std::exception& e) { errors << QString::fromUtf8(e.what()); });
+        const auto restore = qScopeGuard([this] { app->setOnException(nullptr); });
+        const int descriptors = openDescriptors();
+
+        test::ModalAnswer chooseFile([](QWidget* w) { return qobject_cast<QPrintDialog*>(w) != nullptr; },
+                                     [&](QWidget* w) { test::printToFile(w, pdf); });
+        QString label;
+        int value = -1;
+        test::ModalAnswer cancel([](QWidget* w) { return qobject_cast<QProgressDialog*>(w) != nullptr; },
+                                 [&](QWidget* w) {
+                                     auto* progress = qobject_cast<QProgressDialog*>(w);
+                                     QVERIFY(progress);
+                                     label = progress->labelText();
+                                     value = progress->value();
+                                     if (escape)
+                                         QTest::keyClick(progress, Qt::Key_Escape);
+                                     else
+                                         QTest::mouseClick(progress->findChild<QPushButton*>(),
+                                                           Qt::LeftButton);
+                                 });
+        window.B_Imprime->click();
+        QVERIFY(cancel.answered());
+        QCOMPARE(chooseFile.answered(), printDialog);
+        QVERIFY2(label.startsWith("Imprimindo o relatório: página ") &&
+                     label.endsWith(" de 100000 registros"),
+                 qPrintable(label));
+        QVERIFY2(value > 0 && value < 100000, qPrintable(QString::number(value)));
+        QVERIFY(!window.printed);
+        QCOMPARE(errors, QStringList());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList());
+        QCOMPARE(openDescriptors(), descriptors);
     }
 
     void closingDuringGenerationStopsIt() {

@@ -8,6 +8,7 @@
 #include "report/Pipeline.h"
 #include "report/Report.h"
 #include "report/ReportOutput.h"
+#include "support/Pdf.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -58,6 +60,49 @@ private:
     bool open_ = false;
 };
 
+// Suppliers and their titles, each title a run of rows: FORNECEDOR, TITULO, DATA, VALOR.
+class Titles : public Pipeline {
+public:
+    struct Title {
+        QString supplier;
+        int number;
+        int rows;
+    };
+    explicit Titles(std::vector<Title> titles) {
+        for (const Title& title : titles)
+            for (int i = 0; i < title.rows; ++i)
+                rows_.push_back(title);
+    }
+    void open() override { open_ = true; }
+    bool isOpen() const override { return open_; }
+    int rowCount() const override { return int(rows_.size()); }
+    void moveTo(int row) override { row_ = row; }
+    int fieldIndex(const QString& name) const override {
+        return QStringList{"FORNECEDOR", "TITULO", "DATA", "VALOR"}.indexOf(name);
+    }
+    QVariant value(int field) const override {
+        const Title& t = rows_[size_t(row_)];
+        switch (field) {
+        case 0:
+            return t.supplier;
+        case 1:
+            return qlonglong(t.number);
+        case 2:
+            return QDate(2024, 3, t.number);
+        default:
+            return 1.0;
+        }
+    }
+    db::FieldType fieldType(int field) const override {
+        return field == 0 ? db::FieldType::String : field == 2 ? db::FieldType::Date : db::FieldType::Integer;
+    }
+
+private:
+    std::vector<Title> rows_;
+    int row_ = 0;
+    bool open_ = false;
+};
+
 Element text(ElementKind kind, const QString& value, double left, double width) {
     Element e;
     e.kind = kind;
@@ -80,6 +125,47 @@ Layout itemList() {
     layout.detail.elements = {text(ElementKind::DataText, "ITEM", 0, 20),
                               text(ElementKind::DataText, "NOME", 25, 100)};
     return layout;
+}
+
+// A4 portrait, margins 10, a 10 mm page header: the body runs from 20 to 287 mm. A supplier's
+// header is 10 mm, a title's prints nothing, a row is 5 mm; both groups keep together and
+// make outline entries.
+Layout titleList() {
+    Layout layout;
+    layout.name = "Títulos";
+    layout.pipeline = "titulos";
+    layout.page.margins = {10, 10, 10, 10};
+    layout.pageHeader.height = 10;
+    layout.pageHeader.elements = {text(ElementKind::Label, "LISTA DE TÍTULOS", 0, 100)};
+    layout.detail.height = 5;
+    layout.detail.elements = {text(ElementKind::DataText, "TITULO", 0, 20)};
+    layout.pageOutline = "Página {PAGE}";
+    Group supplier;
+    supplier.name = "fornecedor";
+    supplier.field = "FORNECEDOR";
+    supplier.keepTogether = true;
+    supplier.outline = "{FORNECEDOR}";
+    supplier.header.height = 10;
+    supplier.header.elements = {text(ElementKind::DataText, "FORNECEDOR", 0, 100)};
+    Group title;
+    title.name = "titulo";
+    title.field = "TITULO";
+    title.keepTogether = true;
+    title.outline = "Título {TITULO} de {DATA}";
+    layout.groups = {supplier, title};
+    return layout;
+}
+
+// Page 1: Alfa's header at 20, title 1 (20 rows) at 30, title 2 (20 rows) at 130; title 5
+// (40 rows) starts at 230, does not fit and moves to page 2, where it starts the page. Beta's
+// header follows at 220 and its title 3 (30 rows) at 230 does not fit: Beta moves to page 3
+// with it. Gama follows at 180.
+std::vector<Titles::Title> threeSuppliers() {
+    return {{"Alfa Ltda", 1, 20},
+            {"Alfa Ltda", 2, 20},
+            {"Alfa Ltda", 5, 40},
+            {"Beta S/A", 3, 30},
+            {"Gama ME", 4, 5}};
 }
 
 enum class Way { WritePdf, PrinterToFile, PdfFileDevice, PageImage };
@@ -290,22 +376,101 @@ private slots:
                  QStringList{"relatorio.pdf"});
     }
 
+    // The groups' entries as the PDF's outline: suppliers closed, their titles beneath, each
+    // opening its page at the group's first band, also a group that moved to the next page to
+    // keep together. Pages have no entries of their own beside the groups'.
+    void outline_data() { ways(); }
+
+    void outline() {
+        QFETCH(Way, way);
+        const QString file = dir.filePath(QString("indice-%1.pdf").arg(QTest::currentDataTag()));
+        Titles rows(threeSuppliers());
+        Report report(titleList());
+        report.setPipeline("titulos", rows);
+        Generator generator(report);
+        output(way, report, generator, file);
+        QCOMPARE(pdfPages(file), 3);
+        const std::vector<test::OutlineItem> items = test::pdfOutline(file);
+        QCOMPARE(test::outlineLines(items),
+                 QStringList({"Alfa Ltda -> p. 1", "  Título 1 de 01/03/2024 -> p. 1",
+                              "  Título 2 de 02/03/2024 -> p. 1", "  Título 5 de 05/03/2024 -> p. 2",
+                              "Beta S/A -> p. 3", "  Título 3 de 03/03/2024 -> p. 3", "Gama ME -> p. 3",
+                              "  Título 4 de 04/03/2024 -> p. 3"}));
+        const std::vector<double> tops{20, 30, 130, 20, 20, 30, 180, 190};
+        for (size_t i = 0; i < items.size(); ++i) {
+            QVERIFY2(std::abs(items[i].top - tops[i]) < 0.05,
+                     qPrintable(QString("%1 at %2 mm").arg(items[i].title).arg(items[i].top)));
+            QCOMPARE(items[i].closed, items[i].level == 0);
+        }
+        // The text is the report's, as without an outline.
+        QCOMPARE(test::pdfText(file).count("LISTA DE TÍTULOS"), 3);
+    }
+
+    // Printing pages 2 and 3 to a file: the entries of those pages, on the file's pages 1 and 2;
+    // Alfa, which started on page 1, stays for its title on page 2 and opens it.
+    void outlineOfPageRange() {
+        const QString file = dir.filePath("indice-paginas.pdf");
+        Titles rows(threeSuppliers());
+        Report report(titleList());
+        report.setPipeline("titulos", rows);
+        Generator generator(report);
+        QPrinter printer(QPrinter::HighResolution);
+        setUpPrinter(printer, report.layout().page);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        printPages(generator, printer, 2, 3);
+        QCOMPARE(pdfPages(file), 2);
+        const std::vector<test::OutlineItem> items = test::pdfOutline(file);
+        QCOMPARE(test::outlineLines(items),
+                 QStringList({"Alfa Ltda -> p. 1", "  Título 5 de 05/03/2024 -> p. 1", "Beta S/A -> p. 2",
+                              "  Título 3 de 03/03/2024 -> p. 2", "Gama ME -> p. 2",
+                              "  Título 4 de 04/03/2024 -> p. 2"}));
+        QCOMPARE(items[0].top, items[1].top);
+    }
+
+    // Without groups that make entries, a layout's page entries are the outline; without
+    // either, the PDF has none.
+    void pageOutline_data() {
+        QTest::addColumn<QString>("pageText");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("pages") << "Página {PAGE}"
+                               << QStringList{"Página 1 -> p. 1", "Página 2 -> p. 2", "Página 3 -> p. 3"};
+        QTest::newRow("none") << "" << QStringList{};
+    }
+
+    void pageOutline() {
+        QFETCH(QString, pageText);
+        QFETCH(QStringList, expected);
+        const QString file = dir.filePath(QString("paginas-%1.pdf").arg(QTest::currentDataTag()));
+        Items items(120);
+        Report report(itemList());
+        report.layout().pageOutline = pageText;
+        report.setPipeline("itens", items);
+        Generator generator(report);
+        writePdf(generator, file);
+        QCOMPARE(pdfPages(file), 3);
+        QCOMPARE(test::outlineLines(test::pdfOutline(file)), expected);
+    }
+
     // A folder that refuses the file and a disk too full for it: an error that names the
     // file, the old file unchanged, nothing else left in the folder.
     void unwritablePlace_data() {
         QTest::addColumn<Way>("way");
-        QTest::addColumn<bool>("full"); // else read-only
+        QTest::addColumn<bool>("full");     // else read-only
+        QTest::addColumn<bool>("outlined"); // the PDF goes through the outline's copy
         for (bool full : {false, true}) {
             const char* place = full ? "full disk" : "read-only folder";
-            QTest::addRow("%s, writePdf", place) << Way::WritePdf << full;
-            QTest::addRow("%s, printer to a file", place) << Way::PrinterToFile << full;
-            QTest::addRow("%s, PDFFile device", place) << Way::PdfFileDevice << full;
+            QTest::addRow("%s, writePdf", place) << Way::WritePdf << full << false;
+            QTest::addRow("%s, printer to a file", place) << Way::PrinterToFile << full << false;
+            QTest::addRow("%s, PDFFile device", place) << Way::PdfFileDevice << full << false;
+            QTest::addRow("%s, writePdf with an outline", place) << Way::WritePdf << full << true;
         }
     }
 
     void unwritablePlace() {
         QFETCH(Way, way);
         QFETCH(bool, full);
+        QFETCH(bool, outlined);
         const bool root = ::geteuid() == 0;
         if (full && !root)
             QSKIP("The full-disk case mounts a small tmpfs, which needs root (CI runs the tests as root).");
@@ -315,6 +480,8 @@ private slots:
         const QString file = place + "/relatorio.pdf";
         Items items(1200);
         Report report(itemList());
+        if (outlined)
+            report.layout().pageOutline = "Página {PAGE}";
         report.setPipeline("itens", items);
         Generator generator(report);
 

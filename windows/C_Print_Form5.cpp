@@ -1,9 +1,11 @@
 #include "windows/C_Print_Form5.h"
 
+#include "report/Generator.h"
 #include "report/ReportOutput.h"
 #include "report/ReportPageSource.h"
 #include "ui/PrintDialog.h"
 #include "ui/ReportViewer.h"
+#include "windows/PrintProgress.h"
 #include "windows/U_Preview.h"
 
 #include "connection/LanguageDispatcher.h"
@@ -156,6 +158,19 @@ void TF_Print_Form5::Preview(QObject*, report::Report* Report) {
     });
     F_Preview->Execute(
         pages, [&pages, Report] { report::print(*Report, ui::printDialog(F_Preview), &pages.generator()); });
+}
+
+bool TF_Print_Form5::PrintReport(report::Report* Report) {
+    PrintProgress progress(this, language_);
+    report::Generator generator(*Report);
+    progress.follow(generator);
+    try {
+        return report::print(*Report, ui::printDialog(this), &generator) == report::PrintOutcome::Printed;
+    } catch (const Error&) {
+        if (!progress.cancelled())
+            throw;
+        return false; // the generation's error says only that it stopped
+    }
 }
 
 void TF_Print_Form5::applyLanguage(Language language) {

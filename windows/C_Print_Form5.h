@@ -38,6 +38,10 @@ public:
     // Shows the report in the preview window, modally; Sender is not used. The preview
     // window is released afterwards, also when showing fails.
     void Preview(QObject* Sender, report::Report* Report);
+    // Prints the report as its output settings say (report::print), showing the progress of
+    // a long one in a dialog whose Cancel stops it: nothing is printed and no file is left.
+    // False when cancelled there or in the print dialog; errors propagate.
+    bool PrintReport(report::Report* Report);
 
     // The language the texts are in.
     Language language() const { return language_; }

@@ -6,7 +6,6 @@
 #include "frame/Application.h"
 #include "report/Report.h"
 #include "report/ReportOutput.h"
-#include "ui/PrintDialog.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -74,7 +73,8 @@ void TF_Print_Form5::exportar_pdf(report::Report* ppRelatorio, const QString& ar
     output.deviceType = QStringLiteral("PDFFile");
     output.fileName = arquivo;
     output.showPrintDialog = false;
-    report::print(*ppRelatorio, ui::printDialog(messageParent()));
+    if (!PrintReport(ppRelatorio))
+        return;
     ui::MessageDlg(kExported, ui::MsgDlgType::mtInformation, QMessageBox::Ok, messageParent());
 }
 

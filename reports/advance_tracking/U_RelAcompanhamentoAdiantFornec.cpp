@@ -12,7 +12,6 @@
 #include "ui/FormLook.h"
 #include "ui/Glyphs.h"
 #include "ui/MessageDialogs.h"
-#include "ui/PrintDialog.h"
 #include "ui/QueryModel.h"
 #include "ui/SpeedButton.h"
 #include "windows/NumEdit.h"
@@ -391,7 +390,7 @@ void TF_RelAcompanhamentoAdiantFornec::B_VisualizaClick(QObject* Sender) {
         Preview(Sender, &layout);
     } else {
         layout.output().deviceType = QStringLiteral("Printer");
-        report::print(layout, ui::printDialog(this));
+        PrintReport(&layout);
     }
 }
 

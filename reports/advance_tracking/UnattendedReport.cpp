@@ -71,7 +71,11 @@ ReportParameters resolve(const UnattendedChoices& choices) {
     return p;
 }
 
-void runUnattended(const UnattendedChoices& choices, const std::function<void(int, int)>& progress) {
+void runUnattended(const UnattendedChoices& choices,
+                   const std::function<void(const RunProgress&)>& onProgress) {
+    std::function<void(int, int)> progress; // the CSV's documents: titles done of their number
+    if (onProgress)
+        progress = [&onProgress](int done, int all) { onProgress(RunProgress{done, all, 0}); };
     if (choices.csv.isEmpty() && choices.pdf.isEmpty() && choices.png.isEmpty() && choices.xlsx.isEmpty())
         throw Error(QStringLiteral("No output file chosen"));
     // Every file is ready before the run, so that a place that refuses one stops the run before
@@ -103,8 +107,10 @@ void runUnattended(const UnattendedChoices& choices, const std::function<void(in
         csvFiles.emplace(*csv, documents);
     AdvanceReportLayouts layouts(queries);
     report::Generator generator(layouts.prepare(parameters));
-    if (progress)
-        generator.setProgressHandler([&](const report::Progress& p) { progress(p.rows, p.rowCount); });
+    if (onProgress)
+        generator.setProgressHandler([&onProgress](const report::Progress& p) {
+            onProgress(RunProgress{p.rows, p.rowCount, p.pages});
+        });
     if (csvFiles && csvFiles->wantsDocuments())
         queries.Q_SubRelatorio.setAfterOpen([&csvFiles](db::Query& titleDocuments) {
             csvFiles->writeDocuments(titleDocuments);

@@ -28,6 +28,14 @@ struct UnattendedChoices {
     QString xlsx;         // the main query's rows as the export dialog writes them, on one worksheet
 };
 
+// How far a run got: the main query's rows (titles, or the synthetic form's lines) done of
+// their number, and the layout's pages made (0 while only the CSV's documents are read).
+struct RunProgress {
+    int rows = 0;
+    int rowCount = 0;
+    int pages = 0;
+};
+
 // The parameters the window would bind, with its refusals as errors: a company the user may
 // not choose, a commitment the window warns about, a period that ends before it starts.
 // Runs on Data_Base. Throws Error.
@@ -35,9 +43,10 @@ ReportParameters resolve(const UnattendedChoices& choices);
 
 // Resolves the choices and writes the files (at least one is chosen; the main query runs
 // once for the CSV and the workbook together); progress gets the titles done and their number
-// while the documents are read for the CSV, the rows done and their number as the layout's
-// pages are made. The files are written whole, all of them or none, as frame/SaveFile.h says
+// while the documents are read for the CSV, the rows done, their number and the pages as the
+// layout's pages are made. The files are written whole, all of them or none, as frame/SaveFile.h says
 // (one file given to two outputs is refused); throws Error.
-void runUnattended(const UnattendedChoices& choices, const std::function<void(int, int)>& progress = {});
+void runUnattended(const UnattendedChoices& choices,
+                   const std::function<void(const RunProgress&)>& progress = {});
 
 } // namespace fin081::advance_tracking

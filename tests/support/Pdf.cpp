@@ -1,8 +1,12 @@
 #include "support/Pdf.h"
 
 #include <QDebug>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFOutlineDocumentHelper.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
 
 namespace fin081::test {
 
@@ -72,6 +76,49 @@ std::vector<Word> wordsOf(const std::vector<Word>& words, const QString& text) {
         if (w.text == text)
             out.push_back(w);
     return out;
+}
+
+namespace {
+void readOutline(std::vector<QPDFOutlineObjectHelper> items, int level,
+                 const std::vector<QPDFPageObjectHelper>& pages, std::vector<OutlineItem>& out) {
+    for (QPDFOutlineObjectHelper& item : items) {
+        OutlineItem read{level, QString::fromStdString(item.getTitle()), 0, -1, item.getCount() < 0};
+        QPDFObjectHandle target = item.getDestPage();
+        for (size_t i = 0; i < pages.size(); ++i) {
+            QPDFPageObjectHelper page = pages[i];
+            if (target.isIndirect() && page.getObjectHandle().getObjGen() == target.getObjGen()) {
+                read.page = int(i) + 1;
+                QPDFObjectHandle dest = item.getDest();
+                const double height = page.getMediaBox().getArrayAsRectangle().ury;
+                if (dest.isArray() && dest.getArrayNItems() >= 4 && dest.getArrayItem(3).isNumber())
+                    read.top = (height - dest.getArrayItem(3).getNumericValue()) * kPtMm;
+            }
+        }
+        out.push_back(read);
+        readOutline(item.getKids(), level + 1, pages, out);
+    }
+}
+} // namespace
+
+std::vector<OutlineItem> pdfOutline(const QString& pdf) {
+    std::vector<OutlineItem> items;
+    try {
+        QPDF file;
+        file.processFile(QFile::encodeName(pdf).constData());
+        QPDFOutlineDocumentHelper outline(file);
+        readOutline(outline.getTopLevelOutlines(), 0, QPDFPageDocumentHelper(file).getAllPages(), items);
+    } catch (const std::exception& e) {
+        qWarning() << "cannot read the outline of" << pdf << e.what();
+    }
+    return items;
+}
+
+QStringList outlineLines(const std::vector<OutlineItem>& items) {
+    QStringList lines;
+    for (const OutlineItem& item : items)
+        lines
+            << QStringLiteral("%1%2 -> p. %3").arg(QString(item.level * 2, u' '), item.title).arg(item.page);
+    return lines;
 }
 
 } // namespace fin081::test

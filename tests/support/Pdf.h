@@ -28,4 +28,16 @@ struct Word {
 std::vector<Word> pdfWords(const QString& pdf);
 std::vector<Word> wordsOf(const std::vector<Word>& words, const QString& text);
 
+// One item of a PDF's outline (bookmarks), read with libqpdf, depth first.
+struct OutlineItem {
+    int level; // 0: top
+    QString title;
+    int page;    // the page it opens, from 1; 0: none
+    double top;  // mm from the page's top edge that it opens at
+    bool closed; // its items beneath do not show until opened
+};
+std::vector<OutlineItem> pdfOutline(const QString& pdf);
+// Each item as "title -> p. N", indented two spaces a level, for comparisons.
+QStringList outlineLines(const std::vector<OutlineItem>& items);
+
 } // namespace fin081::test
