@@ -85,7 +85,7 @@ void PdfPageWriter::stop(bool abandon) {
         thread_.join();
 }
 
-void PdfPageWriter::paintAll(QPageLayout layout, QString title, int resolution) {
+void PdfPageWriter::paintAll(const QPageLayout& layout, const QString& title, int resolution) {
     QPdfWriter writer(&file_.device());
     writer.setPageLayout(layout);
     if (resolution > 0)

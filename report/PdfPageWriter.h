@@ -45,7 +45,7 @@ private:
         std::shared_ptr<const Page> page;
         std::vector<FontSpec> fonts;
     };
-    void paintAll(QPageLayout layout, QString title, int resolution);
+    void paintAll(const QPageLayout& layout, const QString& title, int resolution);
     void stop(bool abandon);
     void addOutline(const Outline& outline);
 
