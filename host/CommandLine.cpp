@@ -82,7 +82,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         QStringLiteral("Host database: sqlite:PATH (default: the user's data folder) or a "
                        "PostgreSQL URL (for sample: of a superuser); every command"),
         QStringLiteral("url"));
-    const QCommandLineOption scale(QStringLiteral("scale"), QStringLiteral("sample: tiny, demo, bench or large"),
+    const QCommandLineOption scale(QStringLiteral("scale"),
+                                   QStringLiteral("sample: tiny, demo, bench or large"),
                                    QStringLiteral("scale"), QStringLiteral("demo"));
     const QCommandLineOption language(QStringLiteral("language"),
                                       QStringLiteral("run: 1 Portuguese, 2 Spanish, 3 English"),

@@ -47,7 +47,7 @@ def connect(name):
     return sqlite3.connect(os.path.join(folder, name), isolation_level=None, timeout=0)
 reader, probe, titles = connect("KALDO.db"), connect("KALDO.db"), connect("KALDO_FIN.db")
 reader.execute("BEGIN")
-reader.execute("SELECT count(*) FROM kaldo_session").fetchall()
+reader.execute("SELECT count(*) FROM sqlite_master").fetchall()  # a read lock on the file
 open(os.path.join(work, "ready"), "w").close()
 for _ in range(1000):
     try:

@@ -100,7 +100,6 @@ private:
     std::function<void()> onPaint_;
 };
 
-
 // 100 000 items, about 1 900 pages: long enough to show its progress.
 const QString kLongList = QStringLiteral(
     "with recursive n(item) as (select 1 union all select item + 1 from n where item < 100000) "
