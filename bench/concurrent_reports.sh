@@ -31,7 +31,7 @@ seconds() { date +%s.%N; }
 
 before=$(sessions)
 start=$(seconds)
-report "$work/lone"
+report "$work/lone" || { cat "$work/lone.log" >&2; exit 1; }
 lone=$(echo "$(seconds) - $start" | bc)
 text "$work/lone.pdf" >"$work/lone.txt"
 echo "lone run: $lone s"
