@@ -46,20 +46,14 @@ std::string reference(long long object) {
 // of the file, once per object, far too slow for thousands of entries.
 std::vector<std::string> outlineObjects(const Outline& outline, std::vector<QPDFPageObjectHelper>& pages,
                                         long long first) {
+    const std::vector<int> parents = outlineParents(outline);
     std::vector<std::vector<size_t>> children(outline.size());
     std::vector<size_t> topLevel;
-    std::vector<long long> parent(outline.size(), first);
-    std::vector<size_t> open; // the chain of entries the next one may nest under
     for (size_t i = 0; i < outline.size(); ++i) {
-        while (!open.empty() && outline[open.back()].level >= outline[i].level)
-            open.pop_back();
-        if (open.empty()) {
+        if (parents[i] < 0)
             topLevel.push_back(i);
-        } else {
-            children[open.back()].push_back(i);
-            parent[i] = first + 1 + static_cast<long long>(open.back());
-        }
-        open.push_back(i);
+        else
+            children[size_t(parents[i])].push_back(i);
     }
     // Open items count what shows beneath them: their children and, recursively, theirs.
     std::vector<long long> shown(outline.size(), 0);
@@ -89,9 +83,6 @@ std::vector<std::string> outlineObjects(const Outline& outline, std::vector<QPDF
     objects.reserve(outline.size() + 1);
     objects.push_back("<< /Type /Outlines /Count " + std::to_string(topLevel.size()) + ends(topLevel) +
                       " >>");
-    std::vector<bool> top(outline.size(), false);
-    for (size_t i : topLevel)
-        top[i] = true;
     for (size_t i = 0; i < outline.size(); ++i) {
         const OutlineEntry& entry = outline[i];
         if (entry.page < 1 || entry.page > int(pages.size()))
@@ -103,16 +94,16 @@ std::vector<std::string> outlineObjects(const Outline& outline, std::vector<QPDF
         const double height = page.getMediaBox().getArrayAsRectangle().ury;
         std::string text =
             "<< /Title " + QPDFObjectHandle::newUnicodeString(entry.title.toStdString()).unparse() +
-            " /Parent " + reference(parent[i]) + " /Dest [" + page.getObjectHandle().unparse() +
-            " /XYZ null " + QPDFObjectHandle::newReal(height - entry.top * kPointsPerMm, 2).unparse() +
-            " null]";
+            " /Parent " + (parents[i] < 0 ? reference(first) : item(size_t(parents[i]))) + " /Dest [" +
+            page.getObjectHandle().unparse() + " /XYZ null " +
+            QPDFObjectHandle::newReal(height - entry.top * kPointsPerMm, 2).unparse() + " null]";
         if (previous[i] >= 0)
             text += " /Prev " + item(size_t(previous[i]));
         if (next[i] >= 0)
             text += " /Next " + item(size_t(next[i]));
         if (!children[i].empty())
             text += ends(children[i]) + " /Count " +
-                    std::to_string(top[i] ? -static_cast<long long>(children[i].size()) : shown[i]);
+                    std::to_string(parents[i] < 0 ? -static_cast<long long>(children[i].size()) : shown[i]);
         objects.push_back(text + " >>");
     }
     return objects;

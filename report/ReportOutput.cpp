@@ -80,13 +80,8 @@ Outline pdfOutline(const Generator& generator, const std::vector<int>& printed) 
         const Outline& entries = generator.outline();
         std::vector<bool> kept(entries.size());
         std::vector<OutlineEntry> placed(entries.begin(), entries.end());
-        std::vector<int> parent(entries.size(), -1);
-        std::vector<size_t> open;
+        const std::vector<int> parent = outlineParents(entries);
         for (size_t i = 0; i < entries.size(); ++i) {
-            while (!open.empty() && entries[open.back()].level >= entries[i].level)
-                open.pop_back();
-            parent[i] = open.empty() ? -1 : int(open.back());
-            open.push_back(i);
             if (const auto page = at.find(entries[i].page); page != at.end()) {
                 kept[i] = true;
                 placed[i].page = page->second;
