@@ -24,8 +24,6 @@ public:
     // The run succeeded: the terminal's last state, or the summary.
     void finish();
 
-    bool onTerminal() const { return terminal_; }
-
 private:
     QString text(bool summary) const;
     void write(const QByteArray& bytes) const;

@@ -30,7 +30,7 @@ namespace fin081 {
 QPointer<TF_Preview> F_Preview;
 
 namespace {
-// The zoom list: a fitting setting (percentage 0) or a percentage.
+// The zoom list: a fitting setting, or a percentage.
 struct ZoomItem {
     const char* text;
     ui::ReportViewer::ZoomSetting setting;
@@ -409,7 +409,7 @@ void TF_Preview::AdrockComboBox1Change(QObject*) {
     const int item = AdrockComboBox1->currentIndex();
     if (item >= 0 && item < int(std::size(kZoomItems))) {
         const ZoomItem& zoom = kZoomItems[item];
-        if (zoom.percentage > 0)
+        if (zoom.setting == ui::ReportViewer::ZoomSetting::Percentage)
             ppViewer1->setZoomPercentage(zoom.percentage);
         else
             ppViewer1->setZoomSetting(zoom.setting);
