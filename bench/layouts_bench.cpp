@@ -145,7 +145,7 @@ int main(int argc, char* argv[]) {
             documents = 0;
             if (!synthetic)
                 for (main.first(); !main.eof(); main.next()) {
-                    db::Query& docs = queries.bindDocuments(main.field(QStringLiteral("CHAVE")).asFloat());
+                    db::Query& docs = queries.openDocuments();
                     documents += readAll(docs);
                     docs.close();
                 }

@@ -1,7 +1,8 @@
 // Times the report's queries on a sample host database that `fin081 sample` created (the
 // installation settings, FIN081_SETTINGS, say where it is): Q_Relatorio and
 // Q_RelatorioSintetico over every company and the whole bench period, then Q_SubRelatorio for
-// every title of Q_Relatorio, as the analytic layout runs it. The main query runs twice: the
+// every title of Q_Relatorio, one statement a title, and as the analytic layout reads them
+// (on a server, the next titles read ahead). The main query runs twice: the
 // first run also fills the database's cache. `--plan` prints the database's
 // plan of the documents query for one title instead (`--plan main`, `--plan synthetic`: of the
 // main queries); `--sql FILE` times a text of one's own
@@ -217,6 +218,12 @@ int main(int argc, char* argv[]) {
         });
         const double allSeconds = secondsOf(all);
         const Percentiles ms(each.ms);
+        // As the layout reads them: on a server, the titles to come read ahead with each.
+        all.restart();
+        int printedDocuments = 0;
+        for (main.first(); !main.eof(); main.next())
+            printedDocuments += readAll(queries.openDocuments());
+        const double printedSeconds = secondsOf(all);
 
         p.form = ReportForm::Synthetic;
         db::Query& synthetic = queries.bind(p);
@@ -231,6 +238,11 @@ int main(int argc, char* argv[]) {
         std::printf(
             "Q_SubRelatorio        %6d rows  median %.3f ms  p99 %.3f ms  max %.3f ms  (%d titles, %.2f s)\n",
             each.documents, ms.at(0.5), ms.at(0.99), ms.at(1.0), titles, allSeconds);
+        std::printf("documents as printed  %6d rows  %8.3f s  (%s)\n", printedDocuments, printedSeconds,
+                    db::Dialect::forDriverName(session.driverName())->keyList
+                        ? qPrintable(QStringLiteral("up to %1 titles a statement")
+                                         .arg(AdvanceReportQueries::kReadAheadTitles))
+                        : "one statement a title");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", qPrintable(errorText(e)));
         return 1;

@@ -67,6 +67,12 @@ struct Dialect {
         return division ? division(dividend, divisor) : dividend + QStringLiteral(" / ") + divisor;
     }
 
+    // A condition that `column` is one of a list of integer keys, bound to `parameter` as one
+    // text ("12,7,30"), for reading the rows of several keys in one statement where each
+    // statement costs a round trip to a server (nullptr: one statement per key, as an embedded
+    // database runs them at no such cost).
+    QString (*keyList)(const QString& column, const QString& parameter) = nullptr;
+
     // Logs in on the login's server through the added, closed QSqlDatabase connection and
     // prepares the session as the server would. Throws Error.
     void (*logOn)(QSqlDatabase& db, const Login& login) = nullptr;

@@ -119,6 +119,10 @@ QVariant postgresSession(const QSqlDatabase& db) {
     return connection ? QVariant(PQbackendPID(connection)) : QVariant();
 }
 
+QString postgresKeyList(const QString& column, const QString& parameter) {
+    return QStringLiteral("%1 = ANY(CAST(STRING_TO_ARRAY(%2, ',') AS INTEGER[]))").arg(column, parameter);
+}
+
 // libpq marks the connection bad once it finds the server gone; it never reconnects by itself.
 bool postgresSessionLost(const QSqlDatabase& db) {
     PGconn* connection = libpqConnection(db);
@@ -136,6 +140,7 @@ const Dialect& Dialect::postgresql() {
         p.materializedWith = true;
         p.parameterMarker = &postgresMarker;
         p.asText = &postgresAsText;
+        p.keyList = &postgresKeyList;
         p.logOn = &postgresLogOn;
         p.connect = &postgresConnect;
         p.fieldType = &postgresFieldType;

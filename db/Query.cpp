@@ -241,6 +241,28 @@ void Query::open() {
     }
     cursor_ = std::move(cursor);
     fetchRow(); // a failure of the first row is a failure to open
+    opened(db);
+}
+
+void Query::openRows(QList<Column> columns, std::vector<QVariantList> rows) {
+    if (active_)
+        return;
+    if (beforeOpen_)
+        beforeOpen_(*this);
+    Database& db = database();
+    columns_ = std::move(columns);
+    declaredColumns_.clear();
+    rows_ = std::move(rows);
+    opened(db);
+}
+
+QVariant Query::fetchedValue(int row, int column) const {
+    if (row < 0 || row >= fetchedCount() || column < 0 || column >= fieldCount())
+        return {};
+    return rows_[size_t(row)][column];
+}
+
+void Query::opened(Database& db) {
     active_ = true;
     openOn_ = &db;
     db.registerQuery(this);

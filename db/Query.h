@@ -111,6 +111,9 @@ public:
     void setAfterOpen(std::function<void(Query&)> hook) { afterOpen_ = std::move(hook); }
 
     void open();
+    // Opens over rows read by another query of the same columns, running no statement: the
+    // hooks run as for open(). For a result read ahead together with others.
+    void openRows(QList<Column> columns, std::vector<QVariantList> rows);
     void close();
     void exec(); // a statement without rows
     bool isActive() const { return active_; }
@@ -134,6 +137,9 @@ public:
     bool locate(const QString& fieldName, const QVariant& value);
 
     int fieldCount() const { return static_cast<int>(columns_.size()); }
+    const QList<Column>& columns() const { return columns_; }
+    // A value of a row read so far, without moving to it; invalid past them.
+    QVariant fetchedValue(int row, int column) const;
     Field field(int index);
     Field field(const QString& name); // throws Error when there is no such field
     std::optional<Field> findField(const QString& name);
@@ -154,6 +160,8 @@ private:
     mutable const Dialect* translatedFor_ = nullptr;
     // Reads one more row into the cache; false at the end of the result. A failure closes.
     bool fetchRow();
+    // The end of an opening: active on the database, at the first row, hooks run.
+    void opened(Database& db);
     // Back to closed, whatever state an opening or a read left.
     void reset();
 

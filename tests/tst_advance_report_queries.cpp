@@ -12,8 +12,10 @@
 #include "support/TestBackend.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 using namespace fin081;
 using namespace fin081::advance_tracking;
@@ -472,6 +474,41 @@ private slots:
         QVERIFY(!QFile::exists(path));
         scratch->sampleAdminExec(QStringLiteral("UPDATE KALDO_FIN.HISTORICO_OCORRENCIA SET COMPLEMENTO = "
                                                 "'01.02.2024' WHERE ID_HISTORICO_OCORRENCIA = 1"));
+    }
+
+    // A title's documents are read as it prints: what a server reads ahead with earlier titles
+    // serves only for a moment and only that run, so a change shows once that moment is past
+    // and in the next run.
+    void documentsAreReadAsTheTitlePrints() {
+        const auto documentsOf = [](db::Query& documents) {
+            QStringList docs;
+            for (documents.first(); !documents.eof(); documents.next())
+                docs << documents.field(QStringLiteral("DOC")).asString();
+            return docs;
+        };
+        const auto setInvoice = [this](int from, int to) {
+            scratch->sampleAdminExec(QStringLiteral("UPDATE KALDO_MAT.NOTA_ENTRADA SET NOTA_ENTRADA = %1 "
+                                                    "WHERE NOTA_ENTRADA = %2")
+                                         .arg(to)
+                                         .arg(from));
+        };
+        const QStringList before{"TIT - AD-1002", "NF - 4501", "NF - 4501"};
+        const QStringList after{"TIT - AD-1002", "NF - 4599", "NF - 4599"};
+        AdvanceReportQueries queries;
+        db::Query& titles = queries.main(ReportForm::Analytic);
+        queries.bind(firstQuarter()).open();
+        QCOMPARE(documentsOf(queries.openDocuments()).value(0), QStringLiteral("TIT - AD-1001"));
+        setInvoice(4501, 4599);
+        const auto restore = qScopeGuard([&] { setInvoice(4599, 4501); });
+        QThread::msleep(static_cast<unsigned long>(AdvanceReportQueries::kReadAheadAge.count()) + 200);
+        titles.moveTo(4);
+        QCOMPARE(titles.field(QStringLiteral("NUMERO_TITULO")).asString(), QStringLiteral("AD-1002"));
+        QCOMPARE(documentsOf(queries.openDocuments()), after);
+
+        setInvoice(4599, 4501);
+        queries.bind(firstQuarter()).open();
+        titles.moveTo(4);
+        QCOMPARE(documentsOf(queries.openDocuments()), before);
     }
 
     void refusedPeriod() {

@@ -37,7 +37,8 @@ private slots:
     void texts_data() {
         QTest::addColumn<QString>("query");
         QTest::addColumn<QString>("driver");
-        for (const char* query : {"Q_Empresa", "Q_Relatorio", "Q_SubRelatorio", "Q_RelatorioSintetico"})
+        for (const char* query :
+             {"Q_Empresa", "Q_Relatorio", "Q_SubRelatorio", "Q_RelatorioSintetico", "documents_ahead"})
             for (const char* driver : {"SQLITE", "POSTGRESQL", "ORACLE"})
                 QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(query, driver)))
                     << QString::fromLatin1(query) << QString::fromLatin1(driver);
@@ -48,12 +49,19 @@ private slots:
         QFETCH(QString, driver);
         const db::Dialect* dialect = db::Dialect::forDriverName(driver);
         QVERIFY(dialect);
-        const QString text = query == u"Q_Empresa"        ? empresaSql()
-                             : query == u"Q_Relatorio"    ? relatorioSql()
-                             : query == u"Q_SubRelatorio" ? subRelatorioSql()
-                                                          : relatorioSinteticoSql(*dialect);
-        const QString produced = dialect->translate(text) + u'\n';
+        const QString text = query == u"Q_Empresa"         ? empresaSql()
+                             : query == u"Q_Relatorio"     ? relatorioSql()
+                             : query == u"Q_SubRelatorio"  ? subRelatorioSql()
+                             : query == u"documents_ahead" ? subRelatorioLoteSql(*dialect)
+                                                           : relatorioSinteticoSql(*dialect);
+        // A dialect that runs one statement per title has no text to read several.
+        const QString produced = text.isEmpty() ? QString() : dialect->translate(text) + u'\n';
         QFile file(QDir(kSqlDir).filePath(QStringLiteral("%1.%2.sql").arg(query, driver.toLower())));
+        if (produced.isEmpty()) {
+            QVERIFY2(!file.exists() || (qEnvironmentVariableIsSet("FIN081_WRITE_SQL") && file.remove()),
+                     qPrintable(file.fileName() + QStringLiteral(" names a text this dialect has not")));
+            return;
+        }
         if (qEnvironmentVariableIsSet("FIN081_WRITE_SQL")) {
             QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(file.fileName()));
             file.write(produced.toUtf8());

@@ -105,11 +105,9 @@ void AdvanceReportLayouts::ppReport2BeforePrint() {
 
 // The current title's documents: the run's documents query with its key, then opened.
 void AdvanceReportLayouts::ppDetailBand1BeforePrint() {
-    const double chave = queries_.main(ReportForm::Analytic).field(QStringLiteral("CHAVE")).asFloat();
-    db::Query& documents = queries_.bindDocuments(chave);
     analytic_.pending->checked = queries_.parameters().pending;
     analytic_.compensated->checked = queries_.parameters().compensated;
-    documents.open();
+    queries_.openDocuments();
 }
 
 // The header's columns as the queries compute them from the parameters and a row's names.

@@ -13,7 +13,9 @@ AdvanceReportQueries::AdvanceReportQueries() {
     // Its percentage is written as the database divides.
     Q_RelatorioSintetico.setText(relatorioSinteticoSql(Q_RelatorioSintetico.dialect()));
     declareRelatorioSinteticoFields(Q_RelatorioSintetico);
-    for (db::Query* query : {&Q_Relatorio, &Q_SubRelatorio, &Q_RelatorioSintetico})
+    documentsAhead_.setText(subRelatorioLoteSql(documentsAhead_.dialect()));
+    declareSubRelatorioFields(documentsAhead_);
+    for (db::Query* query : {&Q_Relatorio, &Q_SubRelatorio, &Q_RelatorioSintetico, &documentsAhead_})
         query->setBeforeOpen([this](db::Query& q) { applyOrdering(q); });
 }
 
@@ -69,6 +71,10 @@ db::Query& AdvanceReportQueries::bind(const ReportParameters& parameters) {
     bindCommon(target, run_);
     Q_SubRelatorio.close();
     bindCommon(Q_SubRelatorio, run_);
+    held_.clear();
+    current_.reset();
+    if (!documentsAhead_.text().isEmpty())
+        bindCommon(documentsAhead_, run_);
     return target;
 }
 
@@ -82,7 +88,73 @@ db::Query& AdvanceReportQueries::bindDocuments(double chave) {
     return Q_SubRelatorio;
 }
 
+db::Query& AdvanceReportQueries::openDocuments() {
+    db::Query& titles = Q_Relatorio;
+    const int keyColumn = titles.fieldIndex(QStringLiteral("CHAVE"));
+    const double chave = titles.field(keyColumn).asFloat();
+    if (documentsAhead_.text().isEmpty()) {
+        bindDocuments(chave).open();
+        return Q_SubRelatorio;
+    }
+    Q_SubRelatorio.close();
+    if (std::chrono::steady_clock::now() - heldSince_ > kReadAheadAge) {
+        held_.clear();
+        current_.reset();
+    }
+    // The title printed again where the generator moved it (keep-together) reads what it
+    // printed; any other printing takes rows of its own.
+    const Printing printing{titles.recNo(), qRound64(chave), {}};
+    if (!current_ || current_->row != printing.row || current_->key != printing.key) {
+        auto held = held_.find(printing.key);
+        if (held == held_.end()) {
+            readAhead(printing.row, keyColumn);
+            held = held_.find(printing.key);
+        }
+        current_ = printing;
+        current_->rows = std::move(held->second);
+        held_.erase(held); // used once
+    }
+    Q_SubRelatorio.openRows(heldColumns_, current_->rows);
+    return Q_SubRelatorio;
+}
+
+void AdvanceReportQueries::readAhead(int row, int keyColumn) {
+    held_.clear(); // a failed read leaves nothing that passes for a title's documents
+    current_.reset();
+    std::unordered_map<qint64, std::vector<QVariantList>> ahead;
+    QStringList keys;
+    Q_Relatorio.hasRows(row + kReadAheadTitles);
+    for (int r = row; keys.size() < kReadAheadTitles; ++r) {
+        const QVariant value = Q_Relatorio.fetchedValue(r, keyColumn);
+        if (!value.isValid())
+            break;
+        const qint64 key = qRound64(value.toDouble());
+        if (ahead.try_emplace(key).second) // a title without documents is held with none
+            keys << QString::number(key);
+    }
+    documentsAhead_.close();
+    documentsAhead_.param(QStringLiteral("chaves")).setString(keys.join(u','));
+    const auto readAt = std::chrono::steady_clock::now();
+    documentsAhead_.open();
+    heldColumns_ = documentsAhead_.columns();
+    const int count = documentsAhead_.recordCount();
+    const int documentKey = documentsAhead_.fieldIndex(QStringLiteral("CHAVE"));
+    for (int r = 0; r < count; ++r) {
+        QVariantList values;
+        values.reserve(documentsAhead_.fieldCount());
+        for (int c = 0; c < documentsAhead_.fieldCount(); ++c)
+            values << documentsAhead_.fetchedValue(r, c);
+        ahead[qRound64(values[documentKey].toDouble())].push_back(std::move(values));
+    }
+    documentsAhead_.close();
+    held_ = std::move(ahead);
+    heldSince_ = readAt;
+}
+
 void AdvanceReportQueries::close() {
+    held_.clear();
+    current_.reset();
+    documentsAhead_.close();
     Q_Relatorio.close();
     Q_SubRelatorio.close();
     Q_RelatorioSintetico.close();

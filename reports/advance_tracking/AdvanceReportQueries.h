@@ -4,7 +4,11 @@
 #include "reports/advance_tracking/ReportParameters.h"
 
 #include <QString>
+#include <QVariantList>
+#include <chrono>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 namespace fin081::advance_tracking {
 
@@ -47,6 +51,12 @@ public:
     // The documents of one advance title of the run: Q_SubRelatorio closed, with the title's
     // key as its only new value.
     db::Query& bindDocuments(double chave);
+    // Q_SubRelatorio opened on the documents of the title at the analytic query's current row.
+    // Where the dialect reads several titles in one statement, the titles of the next rows are
+    // read with it; each title's rows are computed as alone and handed out to one printing of
+    // the title (printed again on another page, the same row keeps them). Rows held longer
+    // than kReadAheadAge, or past a new run, are dropped and read again.
+    db::Query& openDocuments();
     // Closes the three queries, keeping their parameters: once a run is over, its rows (the
     // whole main query's) are given back instead of waiting in memory for the next run.
     void close();
@@ -55,11 +65,28 @@ public:
     db::Query Q_SubRelatorio;
     db::Query Q_RelatorioSintetico;
 
+    static constexpr int kReadAheadTitles = 50;
+    static constexpr std::chrono::milliseconds kReadAheadAge{1000};
+
 private:
     void applyOrdering(db::Query& query) const;
+    // Reads the documents of the distinct titles of the analytic query's rows from `row` on.
+    void readAhead(int row, int keyColumn);
     static void bindCommon(db::Query& query, const ReportParameters& parameters);
 
     ReportParameters run_;
+    // The documents of several titles in one statement (no text where the dialect has none).
+    db::Query documentsAhead_;
+    std::unordered_map<qint64, std::vector<QVariantList>> held_; // title key -> its rows
+    QList<db::Column> heldColumns_;
+    // The title being printed: its row of the analytic query, its key and its documents.
+    struct Printing {
+        int row = -1;
+        qint64 key = 0;
+        std::vector<QVariantList> rows;
+    };
+    std::optional<Printing> current_;
+    std::chrono::steady_clock::time_point heldSince_;
 };
 
 } // namespace fin081::advance_tracking

@@ -127,8 +127,7 @@ void exportReportCsv(AdvanceReportQueries& queries, const ReportParameters& para
         const int titles = progress ? main.recordCount() : 0;
         int done = 0;
         for (main.first(); !main.eof(); main.next()) {
-            db::Query& docs = queries.bindDocuments(main.field(QStringLiteral("CHAVE")).asFloat());
-            docs.open();
+            db::Query& docs = queries.openDocuments();
             files.writeDocuments(docs);
             docs.close();
             if (progress)

@@ -61,6 +61,8 @@ struct Shape {
     QString companyName;
     // The commitment filter's form that branches 1, 2, 5 and 6 apply (3 and 4 apply form A).
     QString commitmentFlag;
+    // The documents queries: the condition that keeps TITULO to the titles read.
+    QString titles;
 };
 
 enum class Kind { Relatorio, SubRelatorio, Sintetico };
@@ -165,7 +167,7 @@ QString titleTable(const Shape& s) {
          {"COMPANY",
           s.documents ? QStringLiteral("  JOIN KALDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = TP.CODIGO_EMPRESA")
                       : QString()},
-         {"TITLES", QLatin1String(s.documents ? kOneTitle : kPeriod)}});
+         {"TITLES", s.documents ? s.titles : QLatin1String(kPeriod)}});
 }
 
 // How every branch reads (the FROM and WHERE of each below): its advance title as its row of
@@ -594,8 +596,13 @@ SELECT {DESCRICAO},
                  {"ORDER_BY", orderKeys(QStringLiteral("K"))}});
 }
 
-QString subRelatorioSql() {
-    const Shape s = shapeOf(Kind::SubRelatorio);
+namespace {
+
+// The documents of the titles TITLES keeps, each title's running balance apart (TITLE_KEY
+// opens its partition when there are several).
+QString documentsSql(const QString& titles, const QString& titleKey) {
+    Shape s = shapeOf(Kind::SubRelatorio);
+    s.titles = titles;
     // Documents of one date enter the balance in a fixed order, so that every run agrees.
     return fill(sql(R"sql(
 /* PRG7879 1 */
@@ -612,7 +619,7 @@ SELECT M.*,
        SUM(COALESCE(M.COMPENSADO, 0)) OVER (PARTITION BY M.CHAVE) T_COMPENSADO,
        SUM(COALESCE(M.RESARCIDO, 0)) OVER (PARTITION BY M.CHAVE) T_RESARCIDO,
        M.VALOR_ADIANTAMENTO - SUM(COALESCE(M.COMPENSADO, 0) + COALESCE(M.RESARCIDO, 0))
-         OVER (PARTITION BY M.CODIGO_FORNECEDOR, M.RAZAO_SOCIAL, M.CODIGO_EMPRESA, M.DATA, M.NUMERO_TITULO
+         OVER (PARTITION BY {TITLE_KEY}M.CODIGO_FORNECEDOR, M.RAZAO_SOCIAL, M.CODIGO_EMPRESA, M.DATA, M.NUMERO_TITULO
                ORDER BY M.DATA_DOC NULLS LAST, M.TIPO, M.DOC, M.COMPENSADO, M.RESARCIDO
                ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) SALDO
   FROM (
@@ -629,7 +636,23 @@ SELECT M.*,
                  {"FILTROS", filterHeaders(QStringLiteral("S"), QStringLiteral("' - ' || "))},
                  {"MOVEMENTS", movements(s)},
                  {"STATUS", statusFilter(QStringLiteral("S"))},
-                 {"ORDER_BY", orderKeys(QStringLiteral("S"))}});
+                 {"ORDER_BY", orderKeys(QStringLiteral("S"))},
+                 {"TITLE_KEY", titleKey}});
+}
+
+} // namespace
+
+QString subRelatorioSql() {
+    return documentsSql(QLatin1String(kOneTitle), QString());
+}
+
+QString subRelatorioLoteSql(const db::Dialect& dialect) {
+    if (!dialect.keyList)
+        return {};
+    return documentsSql(
+        QStringLiteral("   AND ") +
+            dialect.keyList(QStringLiteral("TP.SEQUENCIAL_TITULO_PAGAR"), QStringLiteral(":CHAVES")),
+        QStringLiteral("M.CHAVE, "));
 }
 
 QString relatorioSinteticoSql(const db::Dialect& dialect) {

@@ -20,6 +20,9 @@ QString relatorioSql();
 
 // Q_SubRelatorio: the documents of the advance title :CHAVE, with the running balance.
 QString subRelatorioSql();
+// The same for the titles of :CHAVES (a text "12,7,30"), each computed as alone, in one
+// statement; empty where the dialect runs one statement per title.
+QString subRelatorioLoteSql(const db::Dialect& dialect);
 
 // Q_RelatorioSintetico: one row per supplier and company. Its percentage divides as the
 // dialect writes a division that refuses a zero divisor.
