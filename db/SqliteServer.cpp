@@ -46,10 +46,16 @@ void attachSchemas(sqlite3* handle, const QString& main) {
         if (rc != SQLITE_DONE)
             throw errorOf(handle);
     }
-    // A server keeps its pages in memory: every schema file gets a page cache of 16 MB (the
-    // default of 2 MB makes a report over the whole sample read its files again and again).
+    // A server keeps its pages in memory. Every schema file is read through a memory map of up
+    // to 1 GB, so a report reads each page from the system's file cache in place, whatever the
+    // file's size: through a private page cache alone (16 MB each) a report over files larger
+    // than it read them again and again and its cost grew faster than its titles. The page
+    // cache stays for the pages a connection writes.
     for (const QString& schema : schemaNames()) {
-        const QByteArray sql = QStringLiteral("PRAGMA %1.cache_size = -16384").arg(schema).toUtf8();
+        const QByteArray sql =
+            QStringLiteral("PRAGMA %1.cache_size = -16384; PRAGMA %1.mmap_size = 1073741824")
+                .arg(schema)
+                .toUtf8();
         if (sqlite3_exec(handle, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
             throw errorOf(handle);
     }
