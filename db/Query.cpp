@@ -378,6 +378,15 @@ int Query::fieldIndex(const QString& name) const {
     return -1;
 }
 
+QVariant Query::valueAt(int row, int field) {
+    requireActive("read a field");
+    if (field < 0 || field >= fieldCount())
+        throw Error(QStringLiteral("Field index %1 out of range").arg(field));
+    if (row < 0 || !hasRows(row + 1))
+        return {};
+    return rows_[size_t(row)][field];
+}
+
 Field Query::field(int index) {
     requireActive("read a field");
     if (index < 0 || index >= fieldCount())

@@ -138,6 +138,8 @@ public:
     Field field(const QString& name); // throws Error when there is no such field
     std::optional<Field> findField(const QString& name);
     int fieldIndex(const QString& name) const; // -1 when absent
+    // A field of any row, read as far as that row but not moved to: null past the last row.
+    QVariant valueAt(int row, int field);
 
     Database& database();
     // The dialect of the database's connection (connects when closed).
