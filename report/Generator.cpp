@@ -632,44 +632,13 @@ double Generator::buildBand(CompiledBand& band, Page& out, double dx, double dy)
         }
         if (c.format.mask() != e.format && !(e.kind == ElementKind::System && e.format.isEmpty()))
             c.format = DisplayFormat(e.format);
-        const double x = dx + e.left;
-        const double top = dy + e.top;
         switch (e.kind) {
-        case ElementKind::Line: {
-            const bool vertical = e.width <= 0 && e.height > 0;
-            if (vertical)
-                pendingShapes_.emplace_back(x, top, 0.0, e.height);
-            out.addLine(LineItem{float(x), float(top), float(vertical ? x : x + e.width),
-                                 float(vertical ? top + e.height : top), float(e.lineWidth), e.color.rgba()});
-            break;
-        }
+        case ElementKind::Line:
         case ElementKind::Box:
-            out.addBox(BoxItem{float(x), float(top), float(e.width), float(e.height),
-                               e.border ? float(e.lineWidth) : 0.0f,
-                               e.fillColor.isValid() ? e.fillColor.rgba() : QRgb(0), e.color.rgba()});
+        case ElementKind::Image:
+        case ElementKind::CheckBox:
+            buildGraphic(e, out, dx + e.left, dy + e.top);
             break;
-        case ElementKind::Image: {
-            if (e.image.isNull())
-                break;
-            const QRectF box(x, top, e.width, e.height);
-            QRectF target = box;
-            if (e.imageMode == ImageMode::Center) {
-                const double dpmX = e.image.dotsPerMeterX() > 0 ? e.image.dotsPerMeterX() : 96 / 0.0254;
-                const double dpmY = e.image.dotsPerMeterY() > 0 ? e.image.dotsPerMeterY() : 96 / 0.0254;
-                const QSizeF size(e.image.width() / dpmX * 1000, e.image.height() / dpmY * 1000);
-                target = QRectF(
-                    QPointF(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2), size);
-            }
-            pendingShapes_.push_back(box);
-            out.addImage(target, box, e.image);
-            break;
-        }
-        case ElementKind::CheckBox: {
-            const double size = e.height > 0 ? std::min(e.width, e.height) : e.width;
-            pendingShapes_.emplace_back(x, top, size, size);
-            out.addCheck(CheckItem{float(x), float(top), float(size), e.checked, e.color.rgba()});
-            break;
-        }
         case ElementKind::ChildReport:
             break;
         case ElementKind::Memo: {
@@ -684,6 +653,49 @@ double Generator::buildBand(CompiledBand& band, Page& out, double dx, double dy)
         }
     }
     return height;
+}
+
+// Lines, boxes, pictures and check marks, drawn at once; texts keep out of their way.
+void Generator::buildGraphic(const Element& e, Page& out, double x, double top) {
+    switch (e.kind) {
+    case ElementKind::Line: {
+        const bool vertical = e.width <= 0 && e.height > 0;
+        if (vertical)
+            pendingShapes_.emplace_back(x, top, 0.0, e.height);
+        out.addLine(LineItem{float(x), float(top), float(vertical ? x : x + e.width),
+                             float(vertical ? top + e.height : top), float(e.lineWidth), e.color.rgba()});
+        break;
+    }
+    case ElementKind::Box:
+        out.addBox(BoxItem{float(x), float(top), float(e.width), float(e.height),
+                           e.border ? float(e.lineWidth) : 0.0f,
+                           e.fillColor.isValid() ? e.fillColor.rgba() : QRgb(0), e.color.rgba()});
+        break;
+    case ElementKind::Image: {
+        if (e.image.isNull())
+            break;
+        const QRectF box(x, top, e.width, e.height);
+        QRectF target = box;
+        if (e.imageMode == ImageMode::Center) {
+            const double dpmX = e.image.dotsPerMeterX() > 0 ? e.image.dotsPerMeterX() : 96 / 0.0254;
+            const double dpmY = e.image.dotsPerMeterY() > 0 ? e.image.dotsPerMeterY() : 96 / 0.0254;
+            const QSizeF size(e.image.width() / dpmX * 1000, e.image.height() / dpmY * 1000);
+            target = QRectF(
+                QPointF(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2), size);
+        }
+        pendingShapes_.push_back(box);
+        out.addImage(target, box, e.image);
+        break;
+    }
+    case ElementKind::CheckBox: {
+        const double size = e.height > 0 ? std::min(e.width, e.height) : e.width;
+        pendingShapes_.emplace_back(x, top, size, size);
+        out.addCheck(CheckItem{float(x), float(top), float(size), e.checked, e.color.rgba()});
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 QString Generator::textOf(CompiledElement& c, CompiledBand& band) {

@@ -106,6 +106,7 @@ private:
     void printChild(CompiledElement& element, double ownHeight);
     int openChild(CompiledChild& child);
     double buildBand(CompiledBand& band, Page& out, double dx, double dy);
+    void buildGraphic(const Element& element, Page& out, double x, double top);
     QString textOf(CompiledElement& element, CompiledBand& band);
     void buildText(const CompiledElement& element, const QString& text, double dx, double dy);
     static bool isFigure(const CompiledElement& element);
