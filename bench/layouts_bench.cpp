@@ -145,7 +145,7 @@ int main(int argc, char* argv[]) {
             documents = 0;
             if (!synthetic)
                 for (main.first(); !main.eof(); main.next()) {
-                    db::Query& docs = queries.openDocuments();
+                    db::Query& docs = queries.openDocuments(main.recNo());
                     documents += readAll(docs);
                     docs.close();
                 }

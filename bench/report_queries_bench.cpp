@@ -222,7 +222,7 @@ int main(int argc, char* argv[]) {
         all.restart();
         int printedDocuments = 0;
         for (main.first(); !main.eof(); main.next())
-            printedDocuments += readAll(queries.openDocuments());
+            printedDocuments += readAll(queries.openDocuments(main.recNo()));
         const double printedSeconds = secondsOf(all);
 
         p.form = ReportForm::Synthetic;

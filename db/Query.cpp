@@ -256,12 +256,6 @@ void Query::openRows(QList<Column> columns, std::vector<QVariantList> rows) {
     opened(db);
 }
 
-QVariant Query::fetchedValue(int row, int column) const {
-    if (row < 0 || row >= fetchedCount() || column < 0 || column >= fieldCount())
-        return {};
-    return rows_[size_t(row)][column];
-}
-
 void Query::opened(Database& db) {
     active_ = true;
     openOn_ = &db;
@@ -398,6 +392,15 @@ int Query::fieldIndex(const QString& name) const {
         if (columns_[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return static_cast<int>(i);
     return -1;
+}
+
+QVariant Query::valueAt(int row, int field) {
+    requireActive("read a field");
+    if (field < 0 || field >= fieldCount())
+        throw Error(QStringLiteral("Field index %1 out of range").arg(field));
+    if (row < 0 || !hasRows(row + 1))
+        return {};
+    return rows_[size_t(row)][field];
 }
 
 Field Query::field(int index) {

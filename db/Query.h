@@ -138,12 +138,12 @@ public:
 
     int fieldCount() const { return static_cast<int>(columns_.size()); }
     const QList<Column>& columns() const { return columns_; }
-    // A value of a row read so far, without moving to it; invalid past them.
-    QVariant fetchedValue(int row, int column) const;
     Field field(int index);
     Field field(const QString& name); // throws Error when there is no such field
     std::optional<Field> findField(const QString& name);
     int fieldIndex(const QString& name) const; // -1 when absent
+    // A field of any row, read as far as that row but not moved to: null past the last row.
+    QVariant valueAt(int row, int field);
 
     Database& database();
     // The dialect of the database's connection (connects when closed).

@@ -142,6 +142,13 @@ Page::Mark Page::mark() const {
                 images_.size(), checks_.size(), pictures_.size(), chars_.size()};
 }
 
+Page::Mark Page::Mark::rebased(const Mark& from, const Mark& to) const {
+    return Mark{to.order + (order - from.order),          to.texts + (texts - from.texts),
+                to.lines + (lines - from.lines),          to.boxes + (boxes - from.boxes),
+                to.images + (images - from.images),       to.checks + (checks - from.checks),
+                to.pictures + (pictures - from.pictures), to.chars + (chars - from.chars)};
+}
+
 void Page::truncate(const Mark& mark) {
     order_.resize(mark.order);
     texts_.resize(mark.texts);

@@ -92,6 +92,10 @@ public:
     struct Mark {
         size_t order = 0, texts = 0, lines = 0, boxes = 0, images = 0, checks = 0, pictures = 0;
         qsizetype chars = 0;
+
+        // This mark, taken at or after `from`, once what was drawn since `from` is copied to
+        // a page at its mark `to` (appendSince keeps the distances).
+        Mark rebased(const Mark& from, const Mark& to) const;
     };
     Mark mark() const;
     void truncate(const Mark& mark);

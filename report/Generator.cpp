@@ -72,8 +72,8 @@ struct Generator::CompiledBand {
     Band* band = nullptr;
     Pipeline* pipeline = nullptr;
     std::vector<CompiledElement> elements;
-    const Report::Event* before = nullptr;
-    const Report::Event* after = nullptr;
+    const Report::BandEvent* before = nullptr;
+    const Report::BandEvent* after = nullptr;
     bool hasChild = false;
 };
 
@@ -182,10 +182,22 @@ bool Generator::step() {
     if (cancelled_ || failed_ || phase_ == Phase::Done)
         return false;
     try {
-        if (phase_ == Phase::NotStarted)
+        switch (phase_) {
+        case Phase::NotStarted:
             start();
-        else
-            processRow();
+            break;
+        case Phase::Start:
+            printTitle();
+            break;
+        case Phase::Rows:
+            printRow();
+            break;
+        case Phase::Summary:
+            printSummary();
+            break;
+        case Phase::Done:
+            break;
+        }
     } catch (...) {
         failed_ = true;
         throw;
@@ -240,7 +252,7 @@ void Generator::compile() {
 
     auto make = [&](Band& band) {
         auto compiled = std::make_unique<CompiledBand>();
-        compileBand(*compiled, band, main_, -1);
+        compileBand(*compiled, band, main_, false);
         return compiled;
     };
     title_ = make(layout.title);
@@ -268,12 +280,8 @@ void Generator::compile() {
         resolveFields(*band);
     for (auto& band : groupFooters_)
         resolveFields(*band);
-    for (int index : mainCalcs_) {
-        Calc& calc = calcs_[size_t(index)];
-        if (!calc.fieldName.isEmpty() && (calc.field = calc.pipeline->fieldIndex(calc.fieldName)) < 0)
-            throw Error::report(
-                QStringLiteral("The calculation over \"%1\" finds no such field.").arg(calc.fieldName));
-    }
+    for (int index : mainCalcs_)
+        resolveCalc(calcs_[size_t(index)]);
 }
 
 void Generator::compileOutline() {
@@ -318,75 +326,85 @@ void Generator::placeOutline() {
     unplacedOutline_.clear();
 }
 
-void Generator::compileBand(CompiledBand& compiled, Band& band, Pipeline* pipeline, int childOf) {
+void Generator::compileBand(CompiledBand& compiled, Band& band, Pipeline* pipeline, bool inChild) {
     compiled.band = &band;
     compiled.pipeline = pipeline;
     compiled.before = report_.bandBeforePrint(band.name);
     compiled.after = report_.bandAfterPrint(band.name);
     compiled.elements.reserve(band.elements.size());
     for (Element& element : band.elements) {
-        CompiledElement c;
-        c.element = &element;
-        c.pipelineName = element.pipeline;
-        c.pipeline = element.pipeline.isEmpty()
-                         ? pipeline
-                         : pipelineFor(element.pipeline, QStringLiteral("\"%1\"").arg(element.name));
-        QString mask = element.format;
-        if (element.kind == ElementKind::System && mask.isEmpty())
-            mask = defaultSystemFormat(element.variable);
-        c.format = DisplayFormat(mask);
-        c.fontSpec = element.font;
-        c.font = metrics_->fontIndex(element.font);
-        if (element.kind == ElementKind::Calculation) {
-            Calc calc;
-            calc.function = element.function;
-            calc.pipeline = c.pipeline;
-            calc.fieldName = element.field;
-            if (!element.resetGroup.isEmpty()) {
-                const auto& groups = report_.layout().groups;
-                const auto it = std::find_if(groups.begin(), groups.end(), [&](const Group& g) {
-                    return g.name.compare(element.resetGroup, Qt::CaseInsensitive) == 0;
-                });
-                if (it == groups.end())
-                    throw Error::report(
-                        QStringLiteral("The calculation \"%1\" resets at the unknown group \"%2\".")
-                            .arg(element.name, element.resetGroup));
-                calc.resetGroup = int(it - groups.begin());
-            }
-            c.calc = int(calcs_.size());
-            calcs_.push_back(calc);
-            if (!element.name.isEmpty())
-                calcByName_.insert(element.name.toUpper(), c.calc);
-            if (childOf < 0)
-                mainCalcs_.push_back(c.calc);
-            else
-                childCalcs_.push_back(c.calc);
-        }
-        if (element.kind == ElementKind::Variable) {
-            c.compute = report_.compute(element.name);
-            variableNames_.insert(element.name.toUpper());
-        }
-        if (element.kind == ElementKind::ChildReport) {
-            if (!element.child)
-                throw Error::report(
-                    QStringLiteral("The child report \"%1\" has no layout.").arg(element.name));
-            if (childOf >= 0)
-                throw Error::report(
-                    QStringLiteral("The child report \"%1\" sits inside another child report.")
-                        .arg(element.name));
-            auto child = std::make_unique<CompiledChild>();
-            child->pipeline =
-                pipelineFor(element.child->pipeline, QStringLiteral("\"%1\"").arg(element.name));
-            childCalcs_.clear();
-            compileBand(child->title, element.child->title, child->pipeline, 1);
-            compileBand(child->detail, element.child->detail, child->pipeline, 1);
-            compileBand(child->summary, element.child->summary, child->pipeline, 1);
-            child->calcs = childCalcs_;
-            c.child = std::move(child);
-            compiled.hasChild = true;
-        }
-        compiled.elements.push_back(std::move(c));
+        compiled.elements.push_back(compileElement(element, pipeline, inChild));
+        compiled.hasChild = compiled.hasChild || compiled.elements.back().child;
     }
+}
+
+Generator::CompiledElement Generator::compileElement(Element& element, Pipeline* bandPipeline, bool inChild) {
+    CompiledElement c;
+    c.element = &element;
+    c.pipelineName = element.pipeline;
+    c.pipeline = element.pipeline.isEmpty()
+                     ? bandPipeline
+                     : pipelineFor(element.pipeline, QStringLiteral("\"%1\"").arg(element.name));
+    QString mask = element.format;
+    if (element.kind == ElementKind::System && mask.isEmpty())
+        mask = defaultSystemFormat(element.variable);
+    c.format = DisplayFormat(mask);
+    c.fontSpec = element.font;
+    c.font = metrics_->fontIndex(element.font);
+    switch (element.kind) {
+    case ElementKind::Calculation:
+        c.calc = compileCalc(element, c.pipeline, inChild);
+        break;
+    case ElementKind::Variable:
+        c.compute = report_.compute(element.name);
+        variableNames_.insert(element.name.toUpper());
+        break;
+    case ElementKind::ChildReport:
+        c.child = compileChild(element, inChild);
+        break;
+    default:
+        break;
+    }
+    return c;
+}
+
+int Generator::compileCalc(const Element& element, Pipeline* pipeline, bool inChild) {
+    Calc calc;
+    calc.function = element.function;
+    calc.pipeline = pipeline;
+    calc.fieldName = element.field;
+    if (!element.resetGroup.isEmpty()) {
+        const auto& groups = report_.layout().groups;
+        const auto it = std::find_if(groups.begin(), groups.end(), [&](const Group& g) {
+            return g.name.compare(element.resetGroup, Qt::CaseInsensitive) == 0;
+        });
+        if (it == groups.end())
+            throw Error::report(QStringLiteral("The calculation \"%1\" resets at the unknown group \"%2\".")
+                                    .arg(element.name, element.resetGroup));
+        calc.resetGroup = int(it - groups.begin());
+    }
+    const int index = int(calcs_.size());
+    calcs_.push_back(calc);
+    if (!element.name.isEmpty())
+        calcByName_.insert(element.name.toUpper(), index);
+    (inChild ? childCalcs_ : mainCalcs_).push_back(index);
+    return index;
+}
+
+std::unique_ptr<Generator::CompiledChild> Generator::compileChild(Element& element, bool inChild) {
+    if (!element.child)
+        throw Error::report(QStringLiteral("The child report \"%1\" has no layout.").arg(element.name));
+    if (inChild)
+        throw Error::report(
+            QStringLiteral("The child report \"%1\" sits inside another child report.").arg(element.name));
+    auto child = std::make_unique<CompiledChild>();
+    child->pipeline = pipelineFor(element.child->pipeline, QStringLiteral("\"%1\"").arg(element.name));
+    childCalcs_.clear();
+    compileBand(child->title, element.child->title, child->pipeline, true);
+    compileBand(child->detail, element.child->detail, child->pipeline, true);
+    compileBand(child->summary, element.child->summary, child->pipeline, true);
+    child->calcs = childCalcs_;
+    return child;
 }
 
 void Generator::resolveFields(CompiledBand& band) {
@@ -394,6 +412,12 @@ void Generator::resolveFields(CompiledBand& band) {
         c.field = -1;
         resolveField(c);
     }
+}
+
+void Generator::resolveCalc(Calc& calc) {
+    if (!calc.fieldName.isEmpty() && (calc.field = calc.pipeline->fieldIndex(calc.fieldName)) < 0)
+        throw Error::report(
+            QStringLiteral("The calculation over \"%1\" finds no such field.").arg(calc.fieldName));
 }
 
 // A pipeline that is not open yet (one a band's event opens) is resolved when it is.
@@ -413,38 +437,49 @@ bool Generator::resolveField(CompiledElement& c) {
 // ---------------------------------------------------------------------------------------
 // Rows, groups and bands
 
-void Generator::processRow() {
-    const Layout& layout = report_.layout();
-    const int groupCount = int(layout.groups.size());
+void Generator::printTitle() {
+    if (main_ && rowCount_ > 0)
+        main_->moveTo(0);
+    newPage();
+    printBand(*title_);
+    row_ = 0;
+    headerLevel_ = 0;
+    phase_ = rowCount_ > 0 ? Phase::Rows : Phase::Summary;
+}
 
-    if (phase_ == Phase::Start) {
-        if (main_ && rowCount_ > 0)
-            main_->moveTo(0);
-        newPage();
-        printBand(*title_);
-        row_ = 0;
-        headerLevel_ = 0;
-        phase_ = rowCount_ > 0 ? Phase::Rows : Phase::Summary;
-        return;
-    }
+void Generator::printSummary() {
+    if (main_ && rowCount_ > 0)
+        main_->moveTo(rowCount_ - 1);
+    open_.clear();
+    printBand(*summary_);
+    placeOutline(); // groups that printed nothing
+    finishPage();
+    phase_ = Phase::Done;
+    complete_ = true;
+    if (const auto& event = report_.afterPrint())
+        event();
+}
 
-    if (phase_ == Phase::Summary) {
-        if (main_ && rowCount_ > 0)
-            main_->moveTo(rowCount_ - 1);
-        open_.clear();
-        printBand(*summary_);
-        placeOutline(); // groups that printed nothing
-        finishPage();
-        phase_ = Phase::Done;
-        complete_ = true;
-        if (const auto& event = report_.afterPrint())
-            event();
-        return;
-    }
-
+// One row: the headers of the groups it starts, its detail, the footers of the groups it ends.
+void Generator::printRow() {
     main_->moveTo(row_);
+    openGroups();
+    accumulate(mainCalcs_);
+    printBand(*detail_);
+    const int breakLevel = breakLevelAfter(row_);
+    for (int level = int(groupFooters_.size()) - 1; level >= breakLevel; --level)
+        printBand(*groupFooters_[size_t(level)]); // on the group's last row
+    ++row_;
+    headerLevel_ = breakLevel;
+    if (row_ >= rowCount_)
+        phase_ = Phase::Summary;
+}
+
+// Starts the groups from headerLevel_ in: their calculations restart, where they start is
+// noted (to move them to a new page whole) with their outline entries, their headers print.
+void Generator::openGroups() {
     open_.resize(size_t(headerLevel_));
-    for (int level = headerLevel_; level < groupCount; ++level) {
+    for (int level = headerLevel_; level < int(groupHeaders_.size()); ++level) {
         resetCalcs(level);
         Snapshot snapshot;
         snapshot.row = row_;
@@ -461,131 +496,127 @@ void Generator::processRow() {
         open_.push_back(std::move(snapshot));
         printBand(*groupHeaders_[size_t(level)]);
     }
-    accumulate(mainCalcs_);
-    printBand(*detail_);
+}
 
-    // Which groups end with this row.
-    const int next = row_ + 1;
-    int breakLevel = groupCount;
-    if (next >= rowCount_) {
-        breakLevel = 0;
-    } else if (groupCount > 0) {
-        std::vector<QVariant> keys;
-        keys.reserve(size_t(groupCount));
-        for (int field : groupFields_)
-            keys.push_back(main_->value(field));
-        main_->moveTo(next);
-        for (int level = 0; level < groupCount && breakLevel == groupCount; ++level)
-            if (main_->value(groupFields_[size_t(level)]) != keys[size_t(level)])
-                breakLevel = level;
-        main_->moveTo(row_); // footers show the group's last row
+// The outermost group whose key changes after `row` (peeked at, the current row stays):
+// every group ends with the last row, none when the next row has the same keys.
+int Generator::breakLevelAfter(int row) const {
+    const int groupCount = int(groupFields_.size());
+    if (row + 1 >= rowCount_)
+        return 0;
+    for (int level = 0; level < groupCount; ++level) {
+        const int field = groupFields_[size_t(level)];
+        if (main_->valueAt(row + 1, field) != main_->valueAt(row, field))
+            return level;
     }
-    for (int level = groupCount - 1; level >= breakLevel; --level)
-        printBand(*groupFooters_[size_t(level)]);
-
-    row_ = next;
-    headerLevel_ = breakLevel;
-    if (row_ >= rowCount_)
-        phase_ = Phase::Summary;
+    return groupCount;
 }
 
 void Generator::printBand(CompiledBand& band) {
-    if (band.before && *band.before)
-        (*band.before)();
+    fire(band.before, band);
     if (!band.band->visible)
         return;
     const double left = report_.layout().page.margins.left;
-    scratch_.clear();
-    const double height = buildBand(band, scratch_, left, 0);
     if (!band.hasChild) {
-        placeTexts(scratch_);
-        if (height > 0 || scratch_.itemCount() > 0)
-            placeBlock(scratch_, height, height);
+        placeBand(band, left);
     } else {
-        bool childPrinted = false;
-        for (CompiledElement& element : band.elements) {
-            if (element.child && element.element->visible && !childPrinted) {
-                printChild(element, height);
-                childPrinted = true;
-            }
-        }
-        if (!childPrinted) {
+        scratch_.clear();
+        const double height = buildBand(band, scratch_, left, 0);
+        const auto child =
+            std::find_if(band.elements.begin(), band.elements.end(),
+                         [](const CompiledElement& c) { return c.child && c.element->visible; });
+        if (child != band.elements.end()) {
+            printChild(*child, height);
+        } else {
             placeTexts(scratch_);
             placeBlock(scratch_, height, height);
         }
         y_ = std::max(y_, floor_);
     }
-    if (band.after && *band.after)
-        (*band.after)();
+    fire(band.after, band);
 }
 
+// Builds a band on its own and places it in the flow; an empty band of no height takes no
+// place.
+void Generator::placeBand(CompiledBand& band, double left) {
+    scratch_.clear();
+    const double height = buildBand(band, scratch_, left, 0);
+    placeTexts(scratch_);
+    if (height > 0 || scratch_.itemCount() > 0)
+        placeBlock(scratch_, height, height);
+}
+
+// The row a band's fields show: its pipeline's current row.
+Row Generator::rowOf(const CompiledBand& band) const {
+    const Pipeline* pipeline = band.pipeline;
+    if (!pipeline || !pipeline->isOpen())
+        return {};
+    return Row(*pipeline, pipeline->rowCount() > 0 ? pipeline->row() : -1);
+}
+
+void Generator::fire(const Report::BandEvent* event, const CompiledBand& band) {
+    if (event && *event)
+        (*event)(rowOf(band));
+}
+
+// A child report where its element sits in the band: the band's own elements, the child's
+// title and first row as one block, then a block per row and the summary.
 void Generator::printChild(CompiledElement& element, double ownHeight) {
     CompiledChild& child = *element.child;
-    Pipeline* pipeline = child.pipeline;
-    if (!pipeline->isOpen())
-        pipeline->open();
+    const int rows = openChild(child);
+    const double left = report_.layout().page.margins.left + element.element->left;
+    Pipeline& pipeline = *child.pipeline;
+
+    if (rows > 0)
+        pipeline.moveTo(0);
+    fire(child.title.before, child.title);
+    double flow = element.element->top;
+    if (child.title.band->visible)
+        flow += buildBand(child.title, scratch_, left, flow);
+    if (rows > 0) {
+        accumulate(child.calcs);
+        fire(child.detail.before, child.detail);
+        if (child.detail.band->visible)
+            flow += buildBand(child.detail, scratch_, left, flow);
+    }
+    placeTexts(scratch_); // the band's texts share their line with the first document's
+    placeBlock(scratch_, flow, std::max(ownHeight, flow));
+    fire(child.title.after, child.title);
+    if (rows > 0)
+        fire(child.detail.after, child.detail);
+
+    for (int row = 1; row < rows; ++row) {
+        pipeline.moveTo(row);
+        accumulate(child.calcs);
+        fire(child.detail.before, child.detail);
+        if (child.detail.band->visible)
+            placeBand(child.detail, left);
+        fire(child.detail.after, child.detail);
+    }
+
+    if (rows > 0)
+        pipeline.moveTo(rows - 1);
+    fire(child.summary.before, child.summary);
+    if (child.summary.band->visible)
+        placeBand(child.summary, left);
+    fire(child.summary.after, child.summary);
+}
+
+// Opens the child's pipeline unless its parent's events did, finds its fields and restarts
+// its calculations; returns its row count.
+int Generator::openChild(CompiledChild& child) {
+    Pipeline& pipeline = *child.pipeline;
+    if (!pipeline.isOpen())
+        pipeline.open();
     resolveFields(child.title);
     resolveFields(child.detail);
     resolveFields(child.summary);
     for (int index : child.calcs) {
         Calc& calc = calcs_[size_t(index)];
         calc.clear();
-        if (!calc.fieldName.isEmpty() && (calc.field = calc.pipeline->fieldIndex(calc.fieldName)) < 0)
-            throw Error::report(
-                QStringLiteral("The calculation over \"%1\" finds no such field.").arg(calc.fieldName));
+        resolveCalc(calc);
     }
-    const int rows = pipeline->rowCount();
-    const double left = report_.layout().page.margins.left + element.element->left;
-    auto fire = [](const Report::Event* event) {
-        if (event && *event)
-            (*event)();
-    };
-
-    // The band's own elements, the child's title and its first row stay together.
-    if (rows > 0)
-        pipeline->moveTo(0);
-    fire(child.title.before);
-    double flow = element.element->top;
-    if (child.title.band->visible)
-        flow += buildBand(child.title, scratch_, left, flow);
-    int row = 0;
-    if (rows > 0) {
-        accumulate(child.calcs);
-        fire(child.detail.before);
-        if (child.detail.band->visible)
-            flow += buildBand(child.detail, scratch_, left, flow);
-        row = 1;
-    }
-    placeTexts(scratch_); // the band's texts share their line with the first document's
-    placeBlock(scratch_, flow, std::max(ownHeight, flow));
-    fire(child.title.after);
-    if (rows > 0)
-        fire(child.detail.after);
-
-    for (; row < rows; ++row) {
-        pipeline->moveTo(row);
-        accumulate(child.calcs);
-        fire(child.detail.before);
-        if (child.detail.band->visible) {
-            scratch_.clear();
-            const double height = buildBand(child.detail, scratch_, left, 0);
-            placeTexts(scratch_);
-            placeBlock(scratch_, height, height);
-        }
-        fire(child.detail.after);
-    }
-
-    if (rows > 0)
-        pipeline->moveTo(rows - 1);
-    fire(child.summary.before);
-    if (child.summary.band->visible) {
-        scratch_.clear();
-        const double height = buildBand(child.summary, scratch_, left, 0);
-        placeTexts(scratch_);
-        if (height > 0 || scratch_.itemCount() > 0)
-            placeBlock(scratch_, height, height);
-    }
-    fire(child.summary.after);
+    return pipeline.rowCount();
 }
 
 double Generator::buildBand(CompiledBand& band, Page& out, double dx, double dy) {
@@ -601,44 +632,13 @@ double Generator::buildBand(CompiledBand& band, Page& out, double dx, double dy)
         }
         if (c.format.mask() != e.format && !(e.kind == ElementKind::System && e.format.isEmpty()))
             c.format = DisplayFormat(e.format);
-        const double x = dx + e.left;
-        const double top = dy + e.top;
         switch (e.kind) {
-        case ElementKind::Line: {
-            const bool vertical = e.width <= 0 && e.height > 0;
-            if (vertical)
-                pendingShapes_.emplace_back(x, top, 0.0, e.height);
-            out.addLine(LineItem{float(x), float(top), float(vertical ? x : x + e.width),
-                                 float(vertical ? top + e.height : top), float(e.lineWidth), e.color.rgba()});
-            break;
-        }
+        case ElementKind::Line:
         case ElementKind::Box:
-            out.addBox(BoxItem{float(x), float(top), float(e.width), float(e.height),
-                               e.border ? float(e.lineWidth) : 0.0f,
-                               e.fillColor.isValid() ? e.fillColor.rgba() : QRgb(0), e.color.rgba()});
+        case ElementKind::Image:
+        case ElementKind::CheckBox:
+            buildGraphic(e, out, dx + e.left, dy + e.top);
             break;
-        case ElementKind::Image: {
-            if (e.image.isNull())
-                break;
-            const QRectF box(x, top, e.width, e.height);
-            QRectF target = box;
-            if (e.imageMode == ImageMode::Center) {
-                const double dpmX = e.image.dotsPerMeterX() > 0 ? e.image.dotsPerMeterX() : 96 / 0.0254;
-                const double dpmY = e.image.dotsPerMeterY() > 0 ? e.image.dotsPerMeterY() : 96 / 0.0254;
-                const QSizeF size(e.image.width() / dpmX * 1000, e.image.height() / dpmY * 1000);
-                target = QRectF(
-                    QPointF(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2), size);
-            }
-            pendingShapes_.push_back(box);
-            out.addImage(target, box, e.image);
-            break;
-        }
-        case ElementKind::CheckBox: {
-            const double size = e.height > 0 ? std::min(e.width, e.height) : e.width;
-            pendingShapes_.emplace_back(x, top, size, size);
-            out.addCheck(CheckItem{float(x), float(top), float(size), e.checked, e.color.rgba()});
-            break;
-        }
         case ElementKind::ChildReport:
             break;
         case ElementKind::Memo: {
@@ -653,6 +653,49 @@ double Generator::buildBand(CompiledBand& band, Page& out, double dx, double dy)
         }
     }
     return height;
+}
+
+// Lines, boxes, pictures and check marks, drawn at once; texts keep out of their way.
+void Generator::buildGraphic(const Element& e, Page& out, double x, double top) {
+    switch (e.kind) {
+    case ElementKind::Line: {
+        const bool vertical = e.width <= 0 && e.height > 0;
+        if (vertical)
+            pendingShapes_.emplace_back(x, top, 0.0, e.height);
+        out.addLine(LineItem{float(x), float(top), float(vertical ? x : x + e.width),
+                             float(vertical ? top + e.height : top), float(e.lineWidth), e.color.rgba()});
+        break;
+    }
+    case ElementKind::Box:
+        out.addBox(BoxItem{float(x), float(top), float(e.width), float(e.height),
+                           e.border ? float(e.lineWidth) : 0.0f,
+                           e.fillColor.isValid() ? e.fillColor.rgba() : QRgb(0), e.color.rgba()});
+        break;
+    case ElementKind::Image: {
+        if (e.image.isNull())
+            break;
+        const QRectF box(x, top, e.width, e.height);
+        QRectF target = box;
+        if (e.imageMode == ImageMode::Center) {
+            const double dpmX = e.image.dotsPerMeterX() > 0 ? e.image.dotsPerMeterX() : 96 / 0.0254;
+            const double dpmY = e.image.dotsPerMeterY() > 0 ? e.image.dotsPerMeterY() : 96 / 0.0254;
+            const QSizeF size(e.image.width() / dpmX * 1000, e.image.height() / dpmY * 1000);
+            target = QRectF(
+                QPointF(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2), size);
+        }
+        pendingShapes_.push_back(box);
+        out.addImage(target, box, e.image);
+        break;
+    }
+    case ElementKind::CheckBox: {
+        const double size = e.height > 0 ? std::min(e.width, e.height) : e.width;
+        pendingShapes_.emplace_back(x, top, size, size);
+        out.addCheck(CheckItem{float(x), float(top), float(size), e.checked, e.color.rgba()});
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 QString Generator::textOf(CompiledElement& c, CompiledBand& band) {
@@ -851,46 +894,45 @@ void Generator::keepTogetherOrBreak() {
         while (target > 0 && open_[target - 1].row == open_[level].row &&
                open_[target - 1].page == open_[level].page)
             --target;
-        const Snapshot start = open_[target];
-        if (start.y <= bodyTop_ + kEps)
+        if (open_[target].y <= bodyTop_ + kEps)
             continue; // it already starts a page: moving it gains nothing
-        const double oldY = y_, oldFloor = floor_;
-        Page drawn(0, 0, 0);
-        drawn.appendSince(*current_, start.mark, 0);
-        current_->truncate(start.mark);
-        finishPage();
-        // The new page's header shows the group's first row, as if the group had started there.
-        if (main_)
-            main_->moveTo(start.row);
-        newPage();
-        if (main_)
-            main_->moveTo(row_);
-        const Page::Mark base = current_->mark();
-        const double dy = y_ - start.y;
-        current_->appendSince(drawn, Page::Mark{}, dy);
-        for (size_t i = target; i < open_.size(); ++i) {
-            Snapshot& s = open_[i];
-            const Page::Mark& m = s.mark;
-            const Page::Mark& from = start.mark;
-            s.mark = Page::Mark{
-                base.order + (m.order - from.order),          base.texts + (m.texts - from.texts),
-                base.lines + (m.lines - from.lines),          base.boxes + (m.boxes - from.boxes),
-                base.images + (m.images - from.images),       base.checks + (m.checks - from.checks),
-                base.pictures + (m.pictures - from.pictures), base.chars + (m.chars - from.chars)};
-            if (s.outline >= 0 && outline_[size_t(s.outline)].page == s.page) {
-                outline_[size_t(s.outline)].page = current_->number();
-                outline_[size_t(s.outline)].top += dy;
-            }
-            s.page = current_->number();
-            s.y += dy;
-            s.floor += dy;
-        }
-        y_ = oldY + dy;
-        floor_ = oldFloor + dy;
+        moveToNewPage(target);
         return;
     }
     finishPage();
     newPage();
+}
+
+// Moves what the open groups from `target` in drew onto a new page, and them with it.
+void Generator::moveToNewPage(size_t target) {
+    const Snapshot start = open_[target];
+    const double oldY = y_, oldFloor = floor_;
+    Page drawn(0, 0, 0);
+    drawn.appendSince(*current_, start.mark, 0);
+    current_->truncate(start.mark);
+    finishPage();
+    // The new page's header shows the group's first row, as if the group had started there.
+    if (main_)
+        main_->moveTo(start.row);
+    newPage();
+    if (main_)
+        main_->moveTo(row_);
+    const Page::Mark base = current_->mark();
+    const double dy = y_ - start.y;
+    current_->appendSince(drawn, Page::Mark{}, dy);
+    for (size_t i = target; i < open_.size(); ++i) {
+        Snapshot& s = open_[i];
+        s.mark = s.mark.rebased(start.mark, base);
+        if (s.outline >= 0 && outline_[size_t(s.outline)].page == s.page) {
+            outline_[size_t(s.outline)].page = current_->number();
+            outline_[size_t(s.outline)].top += dy;
+        }
+        s.page = current_->number();
+        s.y += dy;
+        s.floor += dy;
+    }
+    y_ = oldY + dy;
+    floor_ = oldFloor + dy;
 }
 
 void Generator::newPage() {
@@ -898,16 +940,14 @@ void Generator::newPage() {
     current_ = std::make_shared<Page>(pagesMade_ + 1, page.width(), page.height());
     y_ = page.margins.top;
     CompiledBand& header = *pageHeader_;
-    if (header.before && *header.before)
-        (*header.before)();
+    fire(header.before, header);
     if (header.band->visible && !header.band->isEmpty()) {
         frame_.clear();
         const double height = buildBand(header, frame_, page.margins.left, 0);
         placeTexts(frame_);
         current_->append(frame_, y_);
         y_ += height;
-        if (header.after && *header.after)
-            (*header.after)();
+        fire(header.after, header);
     }
     bodyTop_ = floor_ = y_;
     const Band& footer = *pageFooter_->band;
@@ -922,15 +962,13 @@ void Generator::newPage() {
 void Generator::finishPage() {
     const PageSetup& page = report_.layout().page;
     CompiledBand& footer = *pageFooter_;
-    if (footer.before && *footer.before)
-        (*footer.before)();
+    fire(footer.before, footer);
     if (footer.band->visible && !footer.band->isEmpty()) {
         frame_.clear();
         buildBand(footer, frame_, page.margins.left, 0);
         placeTexts(frame_);
         current_->append(frame_, page.height() - page.margins.bottom - footer.band->height);
-        if (footer.after && *footer.after)
-            (*footer.after)();
+        fire(footer.after, footer);
     }
     current_->squeeze();
     const size_t index = size_t(pagesMade_);

@@ -85,15 +85,28 @@ private:
     void start();
     void reset();
     void compile();
-    void compileBand(CompiledBand& compiled, Band& band, Pipeline* pipeline, int childOf);
+    void compileBand(CompiledBand& compiled, Band& band, Pipeline* pipeline, bool inChild);
+    CompiledElement compileElement(Element& element, Pipeline* bandPipeline, bool inChild);
+    int compileCalc(const Element& element, Pipeline* pipeline, bool inChild);
+    std::unique_ptr<CompiledChild> compileChild(Element& element, bool inChild);
     Pipeline* pipelineFor(const QString& name, const QString& where) const;
     void resolveFields(CompiledBand& band);
     bool resolveField(CompiledElement& element);
+    void resolveCalc(Calc& calc);
 
-    void processRow();
+    void printTitle();
+    void printRow();
+    void printSummary();
+    void openGroups();
+    int breakLevelAfter(int row) const;
     void printBand(CompiledBand& band);
+    void placeBand(CompiledBand& band, double left);
+    Row rowOf(const CompiledBand& band) const;
+    void fire(const Report::BandEvent* event, const CompiledBand& band);
     void printChild(CompiledElement& element, double ownHeight);
+    int openChild(CompiledChild& child);
     double buildBand(CompiledBand& band, Page& out, double dx, double dy);
+    void buildGraphic(const Element& element, Page& out, double x, double top);
     QString textOf(CompiledElement& element, CompiledBand& band);
     void buildText(const CompiledElement& element, const QString& text, double dx, double dy);
     static bool isFigure(const CompiledElement& element);
@@ -108,6 +121,7 @@ private:
 
     void placeBlock(Page& block, double advance, double extent);
     void keepTogetherOrBreak();
+    void moveToNewPage(size_t target);
     void newPage();
     void finishPage();
     void publishProgress();

@@ -1,8 +1,21 @@
 #include "report/Pipeline.h"
 
+#include "db/Error.h"
 #include "db/Query.h"
 
 namespace fin081::report {
+
+QVariant Row::value(int field) const {
+    return isEmpty() ? QVariant() : pipeline_->valueAt(row_, field);
+}
+
+QVariant Row::value(const QString& field) const {
+    const int index = pipeline_ ? pipeline_->fieldIndex(field) : -1;
+    if (index < 0)
+        throw Error::report(
+            QStringLiteral("A band's event reads the field \"%1\", which its row lacks.").arg(field));
+    return value(index);
+}
 
 void QueryPipeline::open() {
     query_.close();
@@ -22,12 +35,16 @@ void QueryPipeline::moveTo(int row) {
         query_.moveTo(row);
 }
 
+int QueryPipeline::row() const {
+    return query_.recNo();
+}
+
 int QueryPipeline::fieldIndex(const QString& name) const {
     return query_.isActive() ? query_.fieldIndex(name) : -1;
 }
 
-QVariant QueryPipeline::value(int field) const {
-    return query_.field(field).value();
+QVariant QueryPipeline::valueAt(int row, int field) const {
+    return query_.valueAt(row, field);
 }
 
 db::FieldType QueryPipeline::fieldType(int field) const {
@@ -47,11 +64,11 @@ int MemoryPipeline::fieldIndex(const QString& name) const {
     return -1;
 }
 
-QVariant MemoryPipeline::value(int field) const {
-    if (row_ < 0 || row_ >= int(rows_.size()))
+QVariant MemoryPipeline::valueAt(int row, int field) const {
+    if (row < 0 || row >= int(rows_.size()))
         return {};
-    const QVariantList& row = rows_[size_t(row_)];
-    return field < row.size() ? row[field] : QVariant();
+    const QVariantList& values = rows_[size_t(row)];
+    return field < values.size() ? values[field] : QVariant();
 }
 
 } // namespace fin081::report

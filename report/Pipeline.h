@@ -13,8 +13,9 @@ class Query;
 
 namespace fin081::report {
 
-// The rows a report reads: opened when the report starts, then read by row number (the
-// generator moves back when a group that keeps together starts again on a new page).
+// The rows a report reads: opened when the report starts, then read by row number. The
+// current row is what the report's bands show and what others reading the same data see (a
+// query's cursor); any other row is read without moving it (the next row's group keys).
 class Pipeline {
 public:
     virtual ~Pipeline() = default;
@@ -23,14 +24,39 @@ public:
     virtual void open() = 0;
     virtual bool isOpen() const = 0;
     virtual int rowCount() const = 0;
-    // The current row; reads below come from it.
     virtual void moveTo(int row) = 0;
+    virtual int row() const = 0;                           // the current row
     virtual int fieldIndex(const QString& name) const = 0; // -1 when absent
-    virtual QVariant value(int field) const = 0;
+    // A field of any row; the current row stays where it is.
+    virtual QVariant valueAt(int row, int field) const = 0;
     virtual db::FieldType fieldType(int field) const = 0;
+
+    QVariant value(int field) const { return valueAt(row(), field); }
 };
 
-// Our database query as a pipeline. The query's before-open hook runs on every open.
+// One row of a pipeline, as a band's event sees it: read by field, whatever the pipeline's
+// current row is meanwhile. An empty row (row -1) stands for a pipeline without rows: its
+// fields read as null, as an empty query's do.
+class Row {
+public:
+    Row() = default; // of no pipeline: it has no fields
+    Row(const Pipeline& pipeline, int row)
+        : pipeline_(&pipeline)
+        , row_(row) {}
+
+    bool isEmpty() const { return row_ < 0; }
+    int number() const { return row_; } // from 0
+    QVariant value(int field) const;
+    // Throws a report Error naming the field when the pipeline has none of that name.
+    QVariant value(const QString& field) const;
+
+private:
+    const Pipeline* pipeline_ = nullptr;
+    int row_ = -1;
+};
+
+// Our database query as a pipeline: its cursor is the current row. The query's before-open
+// hook runs on every open.
 class QueryPipeline : public Pipeline {
 public:
     explicit QueryPipeline(db::Query& query)
@@ -42,8 +68,9 @@ public:
     bool isOpen() const override;
     int rowCount() const override;
     void moveTo(int row) override;
+    int row() const override;
     int fieldIndex(const QString& name) const override;
-    QVariant value(int field) const override;
+    QVariant valueAt(int row, int field) const override;
     db::FieldType fieldType(int field) const override;
 
 private:
@@ -62,8 +89,9 @@ public:
     bool isOpen() const override { return open_; }
     int rowCount() const override { return int(rows_.size()); }
     void moveTo(int row) override { row_ = row; }
+    int row() const override { return row_; }
     int fieldIndex(const QString& name) const override;
-    QVariant value(int field) const override;
+    QVariant valueAt(int row, int field) const override;
     db::FieldType fieldType(int field) const override { return types_[size_t(field)]; }
 
 private:

@@ -44,27 +44,45 @@ Pipeline* Report::pipeline(const QString& name) const {
     return pipelines_.value(name.toUpper(), nullptr);
 }
 
-void Report::setBandBeforePrint(const QString& band, Event event) {
+void Report::setBandBeforePrint(const QString& band, BandEvent event) {
     bandBefore_.emplace(band.toUpper(), std::move(event));
 }
 
-void Report::setBandAfterPrint(const QString& band, Event event) {
+void Report::setBandAfterPrint(const QString& band, BandEvent event) {
     bandAfter_.emplace(band.toUpper(), std::move(event));
 }
 
-const Report::Event* Report::bandBeforePrint(const QString& band) const {
+namespace {
+
+Report::BandEvent ignoringRow(Report::Event event) {
+    if (!event)
+        return {};
+    return [event = std::move(event)](const Row&) { event(); };
+}
+
+} // namespace
+
+void Report::setBandBeforePrint(const QString& band, Event event) {
+    setBandBeforePrint(band, ignoringRow(std::move(event)));
+}
+
+void Report::setBandAfterPrint(const QString& band, Event event) {
+    setBandAfterPrint(band, ignoringRow(std::move(event)));
+}
+
+const Report::BandEvent* Report::bandBeforePrint(const QString& band) const {
     const auto it = bandBefore_.constFind(band.toUpper());
     return it == bandBefore_.constEnd() ? nullptr : &*it;
 }
 
-const Report::Event* Report::bandAfterPrint(const QString& band) const {
+const Report::BandEvent* Report::bandAfterPrint(const QString& band) const {
     const auto it = bandAfter_.constFind(band.toUpper());
     return it == bandAfter_.constEnd() ? nullptr : &*it;
 }
 
 void Report::checkBindings() {
     layout_.nameBands();
-    for (const QHash<QString, Event>* events : {&bandBefore_, &bandAfter_})
+    for (const QHash<QString, BandEvent>* events : {&bandBefore_, &bandAfter_})
         for (auto it = events->constBegin(); it != events->constEnd(); ++it)
             if (!layout_.findBand(it.key()))
                 throw Error::report(

@@ -33,6 +33,8 @@ public:
 class Report {
 public:
     using Event = std::function<void()>;
+    // A band's event, handed the row the band shows (see setBandBeforePrint).
+    using BandEvent = std::function<void(const Row&)>;
     using Compute = std::function<QVariant(const Values&)>;
 
     explicit Report(Layout layout = {});
@@ -57,15 +59,20 @@ public:
 
     // Events: the report's before-print runs at every start (before the pipelines open),
     // its after-print when the last page is done; a band's before-print runs before each
-    // printing of the band (it may change its elements), its after-print after it.
+    // printing of the band (it may change its elements), its after-print after it. A band's
+    // event gets the row its fields show: the current row of the band's pipeline (a child
+    // report's for the child's bands), empty when that pipeline has no rows.
     void setBeforePrint(Event event) { beforePrint_ = std::move(event); }
     void setAfterPrint(Event event) { afterPrint_ = std::move(event); }
+    void setBandBeforePrint(const QString& band, BandEvent event);
+    void setBandAfterPrint(const QString& band, BandEvent event);
+    // Band events that read no row.
     void setBandBeforePrint(const QString& band, Event event);
     void setBandAfterPrint(const QString& band, Event event);
     const Event& beforePrint() const { return beforePrint_; }
     const Event& afterPrint() const { return afterPrint_; }
-    const Event* bandBeforePrint(const QString& band) const;
-    const Event* bandAfterPrint(const QString& band) const;
+    const BandEvent* bandBeforePrint(const QString& band) const;
+    const BandEvent* bandAfterPrint(const QString& band) const;
 
     // The value of a Variable element, computed when its band prints.
     void setCompute(const QString& element, Compute compute);
@@ -89,8 +96,8 @@ private:
     std::vector<std::unique_ptr<Pipeline>> ownPipelines_;
     Event beforePrint_;
     Event afterPrint_;
-    QHash<QString, Event> bandBefore_;
-    QHash<QString, Event> bandAfter_;
+    QHash<QString, BandEvent> bandBefore_;
+    QHash<QString, BandEvent> bandAfter_;
     QHash<QString, Compute> computes_;
     QDateTime printDateTime_;
     std::shared_ptr<TextMetrics> metrics_;

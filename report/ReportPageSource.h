@@ -1,8 +1,8 @@
 #pragma once
 
 #include "report/Generator.h"
+#include "report/PageSource.h"
 #include "report/Renderer.h"
-#include "ui/PageSource.h"
 
 #include <functional>
 
@@ -11,7 +11,7 @@ namespace fin081::report {
 // A report as the viewer's page source: one generation, its pages painted by the renderer.
 // While it generates, each completed page reports progress; by default that processes
 // pending events, so the window stays responsive and can be closed (which cancels).
-class ReportPageSource : public ui::PageSource {
+class ReportPageSource : public PageSource {
 public:
     explicit ReportPageSource(Report& report);
 

@@ -497,18 +497,18 @@ private slots:
         AdvanceReportQueries queries;
         db::Query& titles = queries.main(ReportForm::Analytic);
         queries.bind(firstQuarter()).open();
-        QCOMPARE(documentsOf(queries.openDocuments()).value(0), QStringLiteral("TIT - AD-1001"));
+        QCOMPARE(documentsOf(queries.openDocuments(titles.recNo())).value(0), QStringLiteral("TIT - AD-1001"));
         setInvoice(4501, 4599);
         const auto restore = qScopeGuard([&] { setInvoice(4599, 4501); });
         QThread::msleep(static_cast<unsigned long>(AdvanceReportQueries::kReadAheadAge.count()) + 200);
         titles.moveTo(4);
         QCOMPARE(titles.field(QStringLiteral("NUMERO_TITULO")).asString(), QStringLiteral("AD-1002"));
-        QCOMPARE(documentsOf(queries.openDocuments()), after);
+        QCOMPARE(documentsOf(queries.openDocuments(titles.recNo())), after);
 
         setInvoice(4599, 4501);
         queries.bind(firstQuarter()).open();
         titles.moveTo(4);
-        QCOMPARE(documentsOf(queries.openDocuments()), before);
+        QCOMPARE(documentsOf(queries.openDocuments(titles.recNo())), before);
     }
 
     void refusedPeriod() {

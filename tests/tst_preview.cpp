@@ -1,6 +1,7 @@
 // The preview window driven from the keyboard, over a report of numbered pages.
 #include "db/Error.h"
 #include "frame/Application.h"
+#include "report/PageSource.h"
 #include "support/ModalAnswer.h"
 #include "support/Paths.h"
 #include "ui/ReportViewer.h"
@@ -27,7 +28,7 @@ using namespace fin081;
 namespace {
 // Pages that say their number (A4 unless told), made one at a time. Its first `failures`
 // preparations after `failAfter` good ones fail, as a report whose database is unreachable.
-class NumberedPages : public ui::PageSource {
+class NumberedPages : public report::PageSource {
 public:
     explicit NumberedPages(int total, int failures = 0, QSizeF size = {210, 297})
         : total_(total)

@@ -33,7 +33,7 @@ using test::run;
 using test::Word;
 using test::wordsOf;
 
-// Rows in memory that count how often they are opened.
+// Rows in memory that count how often they are opened and note the rows moved to.
 class Counted : public MemoryPipeline {
 public:
     using MemoryPipeline::MemoryPipeline;
@@ -41,9 +41,14 @@ public:
         ++opens;
         MemoryPipeline::open();
     }
+    void moveTo(int row) override {
+        moves << row;
+        MemoryPipeline::moveTo(row);
+    }
     // The current row's value of a field.
     QVariant field(const QString& name) const { return value(fieldIndex(name)); }
     int opens = 0;
+    QList<int> moves;
 };
 
 // Movements as the host's query returns them: GRUPO, ITEM, DESCRICAO, VALOR, NOTA, sorted
@@ -1018,6 +1023,55 @@ private slots:
                 QString(
                     "The report \"Teste\": its page header and footer leave no room for the other bands."));
         }
+    }
+
+    // Each band's event gets the row the band shows: a group's header its first row, its
+    // footer its last, the summary the report's last. The group break reads the next row
+    // without moving the pipeline, which only goes forward.
+    void eventsGetTheirRow() {
+        auto movements = amounts();
+        Layout layout = listLayout("movimento");
+        Group group;
+        group.name = "grupo";
+        group.field = "GRUPO";
+        group.header.height = 5;
+        group.footer.height = 5;
+        layout.groups = {group};
+        Report report(layout);
+        report.setPipeline("movimento", *movements);
+        QStringList seen;
+        for (const QString band : {"title", "grupo.header", "detail", "grupo.footer", "summary"})
+            report.setBandBeforePrint(band, [&seen, band](const Row& row) {
+                seen << band + QStringLiteral(" %1 ").arg(row.number()) + row.value("DESCRICAO").toString();
+            });
+        Generator generator(report);
+        generator.generateAll();
+        QCOMPARE(seen, (QStringList{"title 0 Calc1", "grupo.header 0 Calc1", "detail 0 Calc1",
+                                    "detail 1 Calc2", "detail 2 Calc3", "grupo.footer 2 Calc3",
+                                    "grupo.header 3 Calc4", "detail 3 Calc4", "detail 4 Calc5",
+                                    "grupo.footer 4 Calc5", "grupo.header 5 Calc6", "detail 5 Calc6",
+                                    "detail 6 Calc7", "grupo.footer 6 Calc7", "summary 6 Calc7"}));
+        QCOMPARE(movements->moves, (QList<int>{0, 0, 1, 2, 3, 4, 5, 6, 6}));
+
+        // Without rows the row is empty and its fields null; a field its pipeline lacks is an
+        // error that names it.
+        Rows none;
+        Report empty(listLayout("movimento"));
+        empty.setPipeline("movimento", none);
+        QVariantList read;
+        empty.setBandBeforePrint("title", [&read](const Row& row) {
+            read << row.isEmpty() << row.value("DESCRICAO");
+            row.value("INEXISTENTE");
+        });
+        Generator nothing(empty);
+        try {
+            nothing.generateAll();
+            QFAIL("no error");
+        } catch (const Error& e) {
+            QCOMPARE(e.message(),
+                     QString("A band's event reads the field \"INEXISTENTE\", which its row lacks."));
+        }
+        QCOMPARE(read, (QVariantList{true, QVariant()}));
     }
 
     // A field the pipeline lacks is named in the error.

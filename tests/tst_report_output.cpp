@@ -43,11 +43,12 @@ public:
     bool isOpen() const override { return open_; }
     int rowCount() const override { return count_; }
     void moveTo(int row) override { row_ = row; }
+    int row() const override { return row_; }
     int fieldIndex(const QString& name) const override {
         return name == "ITEM" ? 0 : name == "NOME" ? 1 : -1;
     }
-    QVariant value(int field) const override {
-        return field == 0 ? QVariant(qlonglong(row_ + 1)) : QVariant(QString("Item número %1").arg(row_ + 1));
+    QVariant valueAt(int row, int field) const override {
+        return field == 0 ? QVariant(qlonglong(row + 1)) : QVariant(QString("Item número %1").arg(row + 1));
     }
     db::FieldType fieldType(int field) const override {
         return field == 0 ? db::FieldType::Integer : db::FieldType::String;
@@ -77,11 +78,12 @@ public:
     bool isOpen() const override { return open_; }
     int rowCount() const override { return int(rows_.size()); }
     void moveTo(int row) override { row_ = row; }
+    int row() const override { return row_; }
     int fieldIndex(const QString& name) const override {
         return QStringList{"FORNECEDOR", "TITULO", "DATA", "VALOR"}.indexOf(name);
     }
-    QVariant value(int field) const override {
-        const Title& t = rows_[size_t(row_)];
+    QVariant valueAt(int row, int field) const override {
+        const Title& t = rows_[size_t(row)];
         switch (field) {
         case 0:
             return t.supplier;

@@ -109,6 +109,41 @@ private slots:
                  (QList<QStringList>{{"RELATORIO Grupo: G9", "009 Outra 99,99 Subtotal 0,00",
                                       "TOTALGERAL 99,99", "Página 1"}}));
     }
+
+    // A row read by number leaves the query's cursor where it is. A report that breaks on
+    // groups reads the next row's key so, and hands each band's event the row it shows: the
+    // cursor, which others read, is there too.
+    void rowsReadWithoutMovingTheCursor() {
+        db::Query movements(*database);
+        movements.setText(
+            "select grupo, item, descricao, valor from mov where caso = 'A' order by grupo, item");
+        QueryPipeline pipeline(movements);
+        pipeline.open();
+        const int descricao = pipeline.fieldIndex("DESCRICAO");
+        QCOMPARE(pipeline.valueAt(2, descricao), QVariant("Terceira"));
+        QCOMPARE(pipeline.valueAt(3, descricao), QVariant());
+        QCOMPARE(movements.recNo(), 0);
+        QCOMPARE(pipeline.value(descricao), QVariant("Primeira"));
+
+        Layout layout = test::listLayout("movimento");
+        Group group;
+        group.name = "grupo";
+        group.field = "GRUPO";
+        group.footer.height = 5;
+        layout.groups = {group};
+        Report report(layout);
+        report.setPipeline("movimento", movements);
+        QStringList seen; // band, its row, the cursor's row, the row's DESCRICAO
+        for (const QString band : {"detail", "grupo.footer"})
+            report.setBandBeforePrint(band, [&, band](const Row& row) {
+                seen << band + QStringLiteral(" %1 %2 ").arg(row.number()).arg(movements.recNo()) +
+                            row.value("DESCRICAO").toString();
+            });
+        Generator generator(report);
+        generator.generateAll();
+        QCOMPARE(seen, (QStringList{"detail 0 0 Primeira", "detail 1 1 Segunda", "grupo.footer 1 1 Segunda",
+                                    "detail 2 2 Terceira", "grupo.footer 2 2 Terceira"}));
+    }
 };
 
 QTEST_MAIN(TestReportQuery)

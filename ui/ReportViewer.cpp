@@ -42,7 +42,7 @@ ReportViewer::~ReportViewer() {
         source_->cancel();
 }
 
-void ReportViewer::setSource(PageSource* source) {
+void ReportViewer::setSource(report::PageSource* source) {
     if (source_ && source_ != source)
         source_->cancel();
     source_ = source;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/PageSource.h"
+#include "report/PageSource.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>
@@ -23,8 +23,8 @@ public:
     ~ReportViewer() override;
 
     // Starts showing the source from page 1; nullptr shows nothing. Not owned.
-    void setSource(PageSource* source);
-    PageSource* source() const { return source_; }
+    void setSource(report::PageSource* source);
+    report::PageSource* source() const { return source_; }
 
     void setZoomSetting(ZoomSetting setting);
     ZoomSetting zoomSetting() const { return zoomSetting_; }
@@ -79,7 +79,7 @@ private:
     void updateScrollBars();
     void setStatus(const QString& text);
 
-    PageSource* source_ = nullptr;
+    report::PageSource* source_ = nullptr;
     ZoomSetting zoomSetting_ = ZoomSetting::PageWidth;
     int zoomPercentage_ = 100;
     int page_ = 0;

@@ -2,6 +2,7 @@
 
 #include "db/Error.h"
 #include "frame/Application.h"
+#include "report/PageSource.h"
 #include "ui/FormLook.h"
 #include "ui/Glyphs.h"
 #include "ui/ReportViewer.h"
@@ -269,7 +270,7 @@ void TF_Preview::placeGroups(int pages) {
     Label3->move(51 + (Panel3->width() - 138) / 2, Label3->y());
 }
 
-void TF_Preview::Execute(ui::PageSource& report, std::function<void()> print) {
+void TF_Preview::Execute(report::PageSource& report, std::function<void()> print) {
     report_ = &report;
     ppViewer1->setPrintHandler(std::move(print));
     // The report is the caller's: let go of it however the showing ends.
@@ -458,7 +459,7 @@ bool TF_Preview::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TF_Preview::closeEvent(QCloseEvent* event) {
-    if (ui::PageSource* source = ppViewer1->source())
+    if (report::PageSource* source = ppViewer1->source())
         source->cancel();
     ui::TForm::closeEvent(event);
 }

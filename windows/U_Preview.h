@@ -16,8 +16,11 @@ namespace fin081 {
 
 class TNumEdit;
 
-namespace ui {
+namespace report {
 class PageSource;
+}
+
+namespace ui {
 class ReportViewer;
 class TSpeedButton;
 } // namespace ui
@@ -31,7 +34,7 @@ public:
 
     // Shows the report modally, maximized; returns when the window closes. print prints the
     // report with its own print settings.
-    void Execute(ui::PageSource& report, std::function<void()> print);
+    void Execute(report::PageSource& report, std::function<void()> print);
 
     bool Executed = false;
 
@@ -87,7 +90,7 @@ private:
     // The first try of a showing, once the window is drawn; a report that fails before its
     // first page closes the window once the error is shown.
     void startGeneration();
-    ui::PageSource* report_ = nullptr;
+    report::PageSource* report_ = nullptr;
     bool started_ = false;
     bool painted_ = false; // the window was drawn: the report may start
     bool printing_ = false;

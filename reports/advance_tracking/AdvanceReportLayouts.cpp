@@ -48,7 +48,8 @@ AdvanceReportLayouts::AdvanceReportLayouts(AdvanceReportQueries& queries)
                      QStringLiteral("ppDBPipeline1"), queries.main(ReportForm::Analytic));
     ppReport1->setPipeline(QStringLiteral("ppDBPipeline3"), queries.Q_SubRelatorio);
     ppReport1->setBeforePrint([this] { ppReport1BeforePrint(); });
-    ppReport1->setBandBeforePrint(QStringLiteral("ppDetailBand1"), [this] { ppDetailBand1BeforePrint(); });
+    ppReport1->setBandBeforePrint(QStringLiteral("ppDetailBand1"),
+                                  [this](const report::Row& title) { ppDetailBand1BeforePrint(title); });
     // The group bands' events of the layout do nothing.
     ppReport1->setBandAfterPrint(QStringLiteral("ppGroupFooterBand1"), [] {});
     ppReport1->setBandBeforePrint(QStringLiteral("ppGroupFooterBand2"), [] {});
@@ -104,10 +105,10 @@ void AdvanceReportLayouts::ppReport2BeforePrint() {
 }
 
 // The current title's documents: the run's documents query with its key, then opened.
-void AdvanceReportLayouts::ppDetailBand1BeforePrint() {
+void AdvanceReportLayouts::ppDetailBand1BeforePrint(const report::Row& title) {
     analytic_.pending->checked = queries_.parameters().pending;
     analytic_.compensated->checked = queries_.parameters().compensated;
-    queries_.openDocuments();
+    queries_.openDocuments(title.number());
 }
 
 // The header's columns as the queries compute them from the parameters and a row's names.

@@ -31,7 +31,7 @@ public:
 private:
     void ppReport1BeforePrint();
     void ppReport2BeforePrint();
-    void ppDetailBand1BeforePrint();
+    void ppDetailBand1BeforePrint(const report::Row& title);
     // With no row, the header's fields show the chosen parameters, as the rows would.
     void headerWithoutRows(report::Report& layout, db::Query& query, const QString& supplierSeparator);
 

@@ -88,10 +88,10 @@ db::Query& AdvanceReportQueries::bindDocuments(double chave) {
     return Q_SubRelatorio;
 }
 
-db::Query& AdvanceReportQueries::openDocuments() {
+db::Query& AdvanceReportQueries::openDocuments(int titleRow) {
     db::Query& titles = Q_Relatorio;
     const int keyColumn = titles.fieldIndex(QStringLiteral("CHAVE"));
-    const double chave = titles.field(keyColumn).asFloat();
+    const double chave = titles.valueAt(titleRow, keyColumn).toDouble();
     if (documentsAhead_.text().isEmpty()) {
         bindDocuments(chave).open();
         return Q_SubRelatorio;
@@ -103,7 +103,7 @@ db::Query& AdvanceReportQueries::openDocuments() {
     }
     // The title printed again where the generator moved it (keep-together) reads what it
     // printed; any other printing takes rows of its own.
-    const Printing printing{titles.recNo(), qRound64(chave), {}};
+    const Printing printing{titleRow, qRound64(chave), {}};
     if (!current_ || current_->row != printing.row || current_->key != printing.key) {
         auto held = held_.find(printing.key);
         if (held == held_.end()) {
@@ -123,9 +123,8 @@ void AdvanceReportQueries::readAhead(int row, int keyColumn) {
     current_.reset();
     std::unordered_map<qint64, std::vector<QVariantList>> ahead;
     QStringList keys;
-    Q_Relatorio.hasRows(row + kReadAheadTitles);
     for (int r = row; keys.size() < kReadAheadTitles; ++r) {
-        const QVariant value = Q_Relatorio.fetchedValue(r, keyColumn);
+        const QVariant value = Q_Relatorio.valueAt(r, keyColumn);
         if (!value.isValid())
             break;
         const qint64 key = qRound64(value.toDouble());
@@ -143,7 +142,7 @@ void AdvanceReportQueries::readAhead(int row, int keyColumn) {
         QVariantList values;
         values.reserve(documentsAhead_.fieldCount());
         for (int c = 0; c < documentsAhead_.fieldCount(); ++c)
-            values << documentsAhead_.fetchedValue(r, c);
+            values << documentsAhead_.valueAt(r, c);
         ahead[qRound64(values[documentKey].toDouble())].push_back(std::move(values));
     }
     documentsAhead_.close();

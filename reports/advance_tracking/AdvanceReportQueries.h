@@ -51,12 +51,12 @@ public:
     // The documents of one advance title of the run: Q_SubRelatorio closed, with the title's
     // key as its only new value.
     db::Query& bindDocuments(double chave);
-    // Q_SubRelatorio opened on the documents of the title at the analytic query's current row.
+    // Q_SubRelatorio opened on the documents of the title at that row of the analytic query.
     // Where the dialect reads several titles in one statement, the titles of the next rows are
     // read with it; each title's rows are computed as alone and handed out to one printing of
     // the title (printed again on another page, the same row keeps them). Rows held longer
     // than kReadAheadAge, or past a new run, are dropped and read again.
-    db::Query& openDocuments();
+    db::Query& openDocuments(int titleRow);
     // Closes the three queries, keeping their parameters: once a run is over, its rows (the
     // whole main query's) are given back instead of waiting in memory for the next run.
     void close();

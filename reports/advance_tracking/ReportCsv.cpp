@@ -127,7 +127,7 @@ void exportReportCsv(AdvanceReportQueries& queries, const ReportParameters& para
         const int titles = progress ? main.recordCount() : 0;
         int done = 0;
         for (main.first(); !main.eof(); main.next()) {
-            db::Query& docs = queries.openDocuments();
+            db::Query& docs = queries.openDocuments(main.recNo());
             files.writeDocuments(docs);
             docs.close();
             if (progress)

@@ -4,10 +4,11 @@
 
 class QPainter;
 
-namespace fin081::ui {
+namespace fin081::report {
 
-// What the viewer needs of a report being generated: pages made on demand, painted in
-// millimetres from the page's top-left corner.
+// What a viewer needs of a report being generated: pages made on demand, painted in
+// millimetres from the page's top-left corner. The engine's side of the preview: the viewer
+// (ui) knows reports only through it.
 class PageSource {
 public:
     virtual ~PageSource() = default;
@@ -23,4 +24,4 @@ public:
     virtual void cancel() = 0;
 };
 
-} // namespace fin081::ui
+} // namespace fin081::report
