@@ -497,7 +497,8 @@ private slots:
         AdvanceReportQueries queries;
         db::Query& titles = queries.main(ReportForm::Analytic);
         queries.bind(firstQuarter()).open();
-        QCOMPARE(documentsOf(queries.openDocuments(titles.recNo())).value(0), QStringLiteral("TIT - AD-1001"));
+        QCOMPARE(documentsOf(queries.openDocuments(titles.recNo())).value(0),
+                 QStringLiteral("TIT - AD-1001"));
         setInvoice(4501, 4599);
         const auto restore = qScopeGuard([&] { setInvoice(4599, 4501); });
         QThread::msleep(static_cast<unsigned long>(AdvanceReportQueries::kReadAheadAge.count()) + 200);

@@ -72,7 +72,6 @@ db::Query& AdvanceReportQueries::bind(const ReportParameters& parameters) {
     Q_SubRelatorio.close();
     bindCommon(Q_SubRelatorio, run_);
     held_.clear();
-    current_.reset();
     if (!documentsAhead_.text().isEmpty())
         bindCommon(documentsAhead_, run_);
     return target;
@@ -97,30 +96,22 @@ db::Query& AdvanceReportQueries::openDocuments(int titleRow) {
         return Q_SubRelatorio;
     }
     Q_SubRelatorio.close();
-    if (std::chrono::steady_clock::now() - heldSince_ > kReadAheadAge) {
+    if (std::chrono::steady_clock::now() - heldSince_ > kReadAheadAge)
         held_.clear();
-        current_.reset();
+    const qint64 key = qRound64(chave);
+    auto held = held_.find(key);
+    if (held == held_.end()) {
+        readAhead(titleRow, keyColumn);
+        held = held_.find(key);
     }
-    // The title printed again where the generator moved it (keep-together) reads what it
-    // printed; any other printing takes rows of its own.
-    const Printing printing{titleRow, qRound64(chave), {}};
-    if (!current_ || current_->row != printing.row || current_->key != printing.key) {
-        auto held = held_.find(printing.key);
-        if (held == held_.end()) {
-            readAhead(printing.row, keyColumn);
-            held = held_.find(printing.key);
-        }
-        current_ = printing;
-        current_->rows = std::move(held->second);
-        held_.erase(held); // used once
-    }
-    Q_SubRelatorio.openRows(heldColumns_, current_->rows);
+    std::vector<QVariantList> rows = std::move(held->second);
+    held_.erase(held); // used once
+    Q_SubRelatorio.openRows(heldColumns_, std::move(rows));
     return Q_SubRelatorio;
 }
 
 void AdvanceReportQueries::readAhead(int row, int keyColumn) {
     held_.clear(); // a failed read leaves nothing that passes for a title's documents
-    current_.reset();
     std::unordered_map<qint64, std::vector<QVariantList>> ahead;
     QStringList keys;
     for (int r = row; keys.size() < kReadAheadTitles; ++r) {
@@ -152,7 +143,6 @@ void AdvanceReportQueries::readAhead(int row, int keyColumn) {
 
 void AdvanceReportQueries::close() {
     held_.clear();
-    current_.reset();
     documentsAhead_.close();
     Q_Relatorio.close();
     Q_SubRelatorio.close();

@@ -53,9 +53,8 @@ public:
     db::Query& bindDocuments(double chave);
     // Q_SubRelatorio opened on the documents of the title at that row of the analytic query.
     // Where the dialect reads several titles in one statement, the titles of the next rows are
-    // read with it; each title's rows are computed as alone and handed out to one printing of
-    // the title (printed again on another page, the same row keeps them). Rows held longer
-    // than kReadAheadAge, or past a new run, are dropped and read again.
+    // read with it; each title's rows are computed as alone and handed out once. Rows held
+    // longer than kReadAheadAge, or past a new run, are dropped and read again.
     db::Query& openDocuments(int titleRow);
     // Closes the three queries, keeping their parameters: once a run is over, its rows (the
     // whole main query's) are given back instead of waiting in memory for the next run.
@@ -79,13 +78,6 @@ private:
     db::Query documentsAhead_;
     std::unordered_map<qint64, std::vector<QVariantList>> held_; // title key -> its rows
     QList<db::Column> heldColumns_;
-    // The title being printed: its row of the analytic query, its key and its documents.
-    struct Printing {
-        int row = -1;
-        qint64 key = 0;
-        std::vector<QVariantList> rows;
-    };
-    std::optional<Printing> current_;
     std::chrono::steady_clock::time_point heldSince_;
 };
 
