@@ -16,3 +16,19 @@ function(fin081_layer target folder)
     target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${root}>)
   endif()
 endfunction()
+
+# fin081_layer_headers(TARGET FOLDER HEADERS...): a header-only slice of a layer, for a target
+# that needs a layer's value types but none of its code (nothing to link). Its include root
+# holds links to those headers alone, so the layer's other headers stay unreachable.
+function(fin081_layer_headers target folder)
+  set(root ${CMAKE_BINARY_DIR}/layers/${target})
+  foreach(header ${ARGN})
+    get_filename_component(parent ${root}/${folder}/${header} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    if(NOT EXISTS ${root}/${folder}/${header})
+      file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder}/${header} ${root}/${folder}/${header} SYMBOLIC)
+    endif()
+  endforeach()
+  add_library(${target} INTERFACE)
+  target_include_directories(${target} INTERFACE $<BUILD_INTERFACE:${root}>)
+endfunction()

@@ -1,12 +1,12 @@
 #include "lookup/C_PesquisaGlobal.h"
 
 #include "db/SqlText.h"
+#include "lookup/LookupDialog.h"
 #include "lookup/SearchFilter.h"
 #include "lookup/TypedText.h"
 
 #include "db/Query.h"
 #include "frame/Application.h"
-#include "ui/FormLook.h"
 #include "ui/MessageDialogs.h"
 #include "ui/QueryModel.h"
 #include "ui/SpeedButton.h"
@@ -33,26 +33,18 @@ TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
 TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
     : ui::TForm(parent)
     , query_(std::make_unique<db::Query>()) {
-    setObjectName(QStringLiteral("F_PesquisaGlobal"));
-    setWindowTitle(QStringLiteral("Pesquisa "));
-    ui::applyFormLook(this, Qt::black);
+    const lookup::OkCancelBar bar = lookup::setUpLookup(this, QStringLiteral("F_PesquisaGlobal"));
     setClientSize(426, 336);
-
-    Panel_ToolBar = new ui::TToolBarPanel(this);
-    B_OK = Panel_ToolBar->addButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), {}, ui::Glyph::None);
-    B_Cancela = Panel_ToolBar->addButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), {},
-                                         ui::Glyph::None);
+    Panel_ToolBar = bar.panel;
+    B_OK = bar.ok;
+    B_Cancela = bar.cancel;
     B_OK->setFixedWidth(76);
     B_Cancela->setFixedWidth(76);
     Panel_ToolBar->addDivider(QStringLiteral("ToolButton1"));
     setTopPanel(Panel_ToolBar);
 
-    auto* client = new QVBoxLayout(clientArea());
-    client->setContentsMargins(0, 0, 0, 0);
-    client->setSpacing(0);
-    Panel1 = new QWidget;
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedHeight(62);
+    const lookup::ClientColumn client = lookup::clientColumn(this, 62);
+    Panel1 = client.searchPanel;
     auto* panel = new QVBoxLayout(Panel1);
     panel->setContentsMargins(4, 2, 4, 2);
     auto* modes = new QHBoxLayout;
@@ -89,25 +81,17 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
     row->addWidget(B_Pesquisa);
     row->addStretch();
     panel->addLayout(row);
-    client->addWidget(Panel1);
 
-    DBGrid1 = new QTableView;
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1 = lookup::rowGrid(QStringLiteral("DBGrid1"));
     model_ = new ui::QueryModel(query_.get(), this);
     DBGrid1->setModel(model_);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    client->addWidget(DBGrid1, 1);
+    client.layout->addWidget(DBGrid1, 1);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Pesquisar1 = PopupMenu1->addAction(QStringLiteral("&Pesquisar"));
-    Pesquisar1->setShortcut(QKeySequence(Qt::Key_F3));
-    OK1 = PopupMenu1->addAction(QStringLiteral("OK"));
-    OK1->setShortcut(QKeySequence(Qt::Key_Return));
-    Cancela1 = PopupMenu1->addAction(QStringLiteral("Cancela"));
-    Cancela1->setShortcut(QKeySequence(Qt::Key_Escape));
+    const lookup::GridMenu menu = lookup::gridMenu(this, QStringLiteral("&Pesquisar"), false);
+    PopupMenu1 = menu.menu;
+    Pesquisar1 = menu.search;
+    OK1 = menu.ok;
+    Cancela1 = menu.cancel;
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at)); });
@@ -136,11 +120,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
             guard(this, [this](const QModelIndex&) { B_OK->click(); }));
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
             guard(this, [this](int section) { OrdenarGrid(DBGrid1, section); }));
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (query_->isActive() && current.isValid())
-                    query_->moveTo(current.row());
-            });
+    lookup::followGrid(DBGrid1, *query_);
 }
 
 TF_PesquisaGlobal::~TF_PesquisaGlobal() {

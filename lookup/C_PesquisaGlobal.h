@@ -1,28 +1,21 @@
 #pragma once
 
+#include "lookup/LookupDialog.h"
 #include "ui/Form.h"
 
 #include <QVariant>
 #include <QVariantList>
 #include <memory>
 
-class QAction;
 class QLabel;
 class QLineEdit;
-class QMenu;
 class QRadioButton;
-class QTableView;
 
 namespace fin081 {
 
-namespace db {
-class Query;
-}
 namespace ui {
 class QueryModel;
-class TSpeedButton;
-class TToolBarPanel;
-} // namespace ui
+}
 
 // Lookup over a query the caller writes itself; the typed text fills its WordSearch parameter.
 class TF_PesquisaGlobal : public ui::TForm {

@@ -1,12 +1,12 @@
 #include "lookup/C_PesquisaGlobal5Report.h"
 
 #include "db/SqlText.h"
+#include "lookup/LookupDialog.h"
 #include "lookup/SearchFilter.h"
 
 #include "db/Error.h"
 #include "db/Query.h"
 #include "frame/Application.h"
-#include "ui/FormLook.h"
 #include "ui/MessageDialogs.h"
 #include "ui/QueryModel.h"
 #include "ui/SpeedButton.h"
@@ -138,28 +138,19 @@ ui::TSpeedButton* markButton(QWidget* parent, const QString& name, const QString
 TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     : ui::TForm(parent)
     , query_(std::make_unique<db::Query>()) {
-    setObjectName(QStringLiteral("F_PesquisaGlobal5Report"));
-    setWindowTitle(QStringLiteral("Pesquisa "));
-    ui::applyFormLook(this, Qt::black);
+    const lookup::OkCancelBar bar = lookup::setUpLookup(this, QStringLiteral("F_PesquisaGlobal5Report"));
     setClientSize(526, 380);
-
-    Panel_ToolBar = new ui::TToolBarPanel(this);
-    B_OK = Panel_ToolBar->addButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), {}, ui::Glyph::None);
-    B_Cancela = Panel_ToolBar->addButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), {},
-                                         ui::Glyph::None);
+    Panel_ToolBar = bar.panel;
+    B_OK = bar.ok;
+    B_Cancela = bar.cancel;
     Panel_ToolBar->addDivider(QStringLiteral("ToolButton1"));
     B_Localiza = Panel_ToolBar->addButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
                                           QStringLiteral("Localiza um registro"), ui::Glyph::Find);
     B_Localiza->setEnabled(false);
     setTopPanel(Panel_ToolBar);
 
-    auto* client = new QVBoxLayout(clientArea());
-    client->setContentsMargins(0, 0, 0, 0);
-    client->setSpacing(0);
-
-    Panel1 = new QWidget;
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedHeight(57);
+    const lookup::ClientColumn client = lookup::clientColumn(this, 57);
+    Panel1 = client.searchPanel;
     auto* panel = new QHBoxLayout(Panel1);
     panel->setContentsMargins(4, 2, 4, 2);
     auto* left = new QVBoxLayout;
@@ -209,20 +200,15 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     casesBox->setFixedWidth(87);
     casesBox->setLayout(cases);
     panel->addWidget(casesBox);
-    client->addWidget(Panel1);
 
-    cxGrid1 = new QTableView;
-    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    cxGrid1 = lookup::rowGrid(QStringLiteral("cxGrid1"));
     model_ = new PesquisaReportModel(query_.get(), this);
     cxGrid1->setModel(model_);
     cxGrid1->setItemDelegate(new CellColours(this, cxGrid1));
-    cxGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    cxGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     cxGrid1->verticalHeader()->hide();
     cxGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     cxGrid1->horizontalHeader()->setMinimumSectionSize(41);
-    client->addWidget(cxGrid1, 1);
+    client.layout->addWidget(cxGrid1, 1);
 
     pnlMultiplasSelecao = new QWidget;
     pnlMultiplasSelecao->setObjectName(QStringLiteral("pnlMultiplasSelecao"));
@@ -239,17 +225,13 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     marks->addWidget(b_DesmarcarTodos);
     marks->addWidget(b_InverterSelecao);
     marks->addStretch();
-    client->addWidget(pnlMultiplasSelecao);
+    client.layout->addWidget(pnlMultiplasSelecao);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Pesquisar1 = PopupMenu1->addAction(QStringLiteral("&Localizar"));
-    Pesquisar1->setShortcut(QKeySequence(Qt::Key_F3));
-    PopupMenu1->addSeparator();
-    OK1 = PopupMenu1->addAction(QStringLiteral("OK"));
-    OK1->setShortcut(QKeySequence(Qt::Key_Return));
-    Cancela1 = PopupMenu1->addAction(QStringLiteral("Cancela"));
-    Cancela1->setShortcut(QKeySequence(Qt::Key_Escape));
+    const lookup::GridMenu menu = lookup::gridMenu(this, QStringLiteral("&Localizar"), true);
+    PopupMenu1 = menu.menu;
+    Pesquisar1 = menu.search;
+    OK1 = menu.ok;
+    Cancela1 = menu.cancel;
     // Enter belongs to the focused control (search box or grid); F3 and Esc work window-wide.
     for (QAction* a : {Pesquisar1, Cancela1}) {
         a->setShortcutContext(Qt::WindowShortcut);
@@ -293,12 +275,9 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
             guard(this, [this](bool) { b_DesmarcarTodosClick(b_DesmarcarTodos); }));
     connect(b_InverterSelecao, &QAbstractButton::clicked, this,
             guard(this, [this](bool) { b_InverterSelecaoClick(b_InverterSelecao); }));
+    lookup::followGrid(cxGrid1, *query_);
     connect(cxGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (query_->isActive() && current.isValid())
-                    query_->moveTo(current.row());
-                cxGrid1->viewport()->update();
-            });
+            [this] { cxGrid1->viewport()->update(); });
 
     InicializarParametros(); // FormCreate
 }
@@ -455,16 +434,12 @@ void TF_PesquisaGlobal5Report::search(bool onShow) {
     auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
 
     const QString name = ComboBox1->currentText();
-    const QString op = ComboBox2->currentText();
     const std::optional<db::Field> field = query_->findField(name);
-    const auto type = field ? std::optional(field->dataType()) : std::nullopt;
-    const lookup::CaseChoice choice = RadioMinuscula->isChecked()  ? lookup::CaseChoice::Lower
-                                      : RadioIdentico->isChecked() ? lookup::CaseChoice::Identical
-                                                                   : lookup::CaseChoice::Upper;
-    const QString column = lookup::searchColumn(name, type, choice, op, query_->dialect());
+    const lookup::Search asked{name, field ? std::optional(field->dataType()) : std::nullopt,
+                               lookup::caseChoice(RadioMinuscula->isChecked(), RadioIdentico->isChecked()),
+                               ComboBox2->currentText(), Word_Search->text()};
     QString bound;
-    const QString filter = lookup::filterLine(column, choice, op, Word_Search->text(), &bound);
-    QStringList lines = lookup::withFilter(query_->lines(), filter);
+    QStringList lines = lookup::searchLines(query_->lines(), asked, query_->dialect(), &bound);
     if (activeShown_) {
         const QString flag = parametrosPesquisa.nomeCampoAtivo;
         const bool ativos = chkAtivos->isChecked();

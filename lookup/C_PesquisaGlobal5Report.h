@@ -1,28 +1,18 @@
 #pragma once
 
+#include "lookup/LookupDialog.h"
 #include "ui/Form.h"
 
 #include <QStringList>
 #include <QVariant>
 #include <memory>
 
-class QAction;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
-class QMenu;
 class QRadioButton;
-class QTableView;
 
 namespace fin081 {
-
-namespace db {
-class Query;
-}
-namespace ui {
-class TSpeedButton;
-class TToolBarPanel;
-} // namespace ui
 
 class PesquisaReportModel;
 

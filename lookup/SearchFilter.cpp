@@ -2,6 +2,7 @@
 
 #include "db/Dialect.h"
 #include "lookup/TypedText.h"
+#include "ui/GridQuery.h"
 
 namespace fin081::lookup {
 
@@ -12,33 +13,7 @@ QStringList skeleton(const QString& sql, const QString& orderField) {
                       kOrderMarker};
     const QString order = orderField.trimmed();
     if (!order.isEmpty())
-        lines << QStringLiteral("ORDER BY ") + quotedIdentifier(order);
-    return lines;
-}
-
-qsizetype lastLineWith(const QStringList& lines, const QString& marker) {
-    qsizetype found = 0;
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        if (lines.at(i).contains(marker))
-            found = i;
-    return found;
-}
-
-QStringList withFilter(QStringList lines, const QString& filterLine) {
-    const qsizetype where = lastLineWith(lines, kWhereMarker);
-    const qsizetype order = lastLineWith(lines, kOrderMarker);
-    // The WHERE marker and the old filter line go; the ordering section below them stays.
-    if (order > where)
-        lines.remove(where, order - where);
-    lines.insert(where, kWhereMarker);
-    lines.insert(where + 1, filterLine);
-    return lines;
-}
-
-QStringList withOrder(QStringList lines, const QString& fieldName) {
-    const qsizetype order = lastLineWith(lines, kOrderMarker);
-    lines.erase(lines.begin() + order, lines.end());
-    lines << kOrderMarker << QStringLiteral("ORDER BY ") + quotedIdentifier(fieldName);
+        lines << ui::orderByLine(order);
     return lines;
 }
 
@@ -88,6 +63,20 @@ QString filterLine(const QString& column, CaseChoice choice, const QString& oper
     const TPredicado p = predicate(operador, text);
     *value = p.valor;
     return QStringLiteral("WHERE ") + expression + u' ' + p.comparacao;
+}
+
+CaseChoice caseChoice(bool lowerChecked, bool identicalChecked) {
+    if (lowerChecked)
+        return CaseChoice::Lower;
+    if (identicalChecked)
+        return CaseChoice::Identical;
+    return CaseChoice::Upper;
+}
+
+QStringList searchLines(const QStringList& lines, const Search& search, const db::Dialect& dialect,
+                        QString* value) {
+    const QString column = searchColumn(search.column, search.type, search.choice, search.operador, dialect);
+    return ui::withFilter(lines, filterLine(column, search.choice, search.operador, search.typed, value));
 }
 
 } // namespace fin081::lookup

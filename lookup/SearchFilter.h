@@ -21,7 +21,8 @@ struct TPredicado {
 };
 
 // What every lookup that narrows a caller's query by a typed value shares: the query skeleton
-// with its marker lines, the filter and ordering sections, the typed value's pattern.
+// with its marker lines, the filter line, the typed value's pattern. The sections after the
+// markers are rewritten as every grid's are (ui/GridQuery.h).
 namespace lookup {
 
 using db::kWhereMarker;
@@ -32,17 +33,6 @@ inline const QString kValueParameter = QStringLiteral("PESQUISA_VALOR");
 // The caller's query wrapped as a derived table: "SELECT * FROM (", the text as one entry,
 // ") PESQUISA", the two markers and, when orderField is not blank, its ascending ordering line.
 QStringList skeleton(const QString& sql, const QString& orderField);
-
-// The 0-based index of the last line holding the text anywhere; 0 when none does.
-qsizetype lastLineWith(const QStringList& lines, const QString& marker);
-
-// The lines with the filter section replaced by the WHERE marker and the filter line; the
-// ordering section stays.
-QStringList withFilter(QStringList lines, const QString& filterLine);
-
-// The lines with the ordering section replaced by the ORDER BY marker and an ascending
-// ordering by that field.
-QStringList withOrder(QStringList lines, const QString& fieldName);
 
 using db::quotedIdentifier;
 
@@ -68,6 +58,24 @@ QString searchColumn(const QString& name, std::optional<db::FieldType> type, Cas
 // text upper- or lower-cased by the choice, trimmed, made a pattern) comes back in `value`.
 QString filterLine(const QString& column, CaseChoice choice, const QString& operador, const QString& typed,
                    QString* value);
+
+// The case choice of the search panel's three radio buttons (upper case unless another is on).
+CaseChoice caseChoice(bool lowerChecked, bool identicalChecked);
+
+// What the search panel asks: the column chosen (its type from the query's last opening, when
+// known), the case choice, the operator item and the typed text.
+struct Search {
+    QString column;
+    std::optional<db::FieldType> type;
+    CaseChoice choice = CaseChoice::Upper;
+    QString operador;
+    QString typed;
+};
+
+// The query's lines with the search's filter line in the filter section (searchColumn,
+// filterLine); the string to bind to kValueParameter comes back in `value`.
+QStringList searchLines(const QStringList& lines, const Search& search, const db::Dialect& dialect,
+                        QString* value);
 
 } // namespace lookup
 

@@ -2,20 +2,24 @@
 
 namespace fin081::lookup {
 
+namespace {
+
+// The letters first..last moved to the range starting at into; every other character kept.
+QString shifted(QString text, char16_t first, char16_t last, char16_t into) {
+    for (QChar& c : text)
+        if (c >= first && c <= last)
+            c = QChar(c.unicode() - first + into);
+    return text;
+}
+
+} // namespace
+
 QString asciiUpper(const QString& text) {
-    QString result = text;
-    for (QChar& c : result)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - u'a' + u'A');
-    return result;
+    return shifted(text, u'a', u'z', u'A');
 }
 
 QString asciiLower(const QString& text) {
-    QString result = text;
-    for (QChar& c : result)
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() - u'A' + u'a');
-    return result;
+    return shifted(text, u'A', u'Z', u'a');
 }
 
 QString trimmed(const QString& text) {

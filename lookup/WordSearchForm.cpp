@@ -3,7 +3,9 @@
 #include "db/Dialect.h"
 #include "db/Error.h"
 #include "frame/Application.h"
+#include "lookup/LookupDialog.h"
 #include "ui/FormLook.h"
+#include "ui/GridQuery.h"
 #include "ui/QueryModel.h"
 #include "ui/SpeedButton.h"
 #include "ui/ToolBarPanel.h"
@@ -150,17 +152,13 @@ TWordSearchForm::TWordSearchForm(QWidget* owner, const QString& name, const QStr
                                  bool hideRowId)
     : ui::TForm(owner)
     , hideRowId_(hideRowId) {
-    setObjectName(name);
-    setWindowTitle(QStringLiteral("Pesquisa "));
-    ui::applyFormLook(this, Qt::black);
+    const OkCancelBar bar = setUpLookup(this, name);
     setBorderStyle(true, ui::biSystemMenu);
-
-    Panel_ToolBar = new ui::TToolBarPanel(this);
+    Panel_ToolBar = bar.panel;
+    B_OK = bar.ok;
+    B_Cancela = bar.cancel;
     ToolBar2 = Panel_ToolBar->ToolBar1;
     ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
-    B_OK = Panel_ToolBar->addButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), {}, ui::Glyph::None);
-    B_Cancela = Panel_ToolBar->addButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), {},
-                                         ui::Glyph::None);
 
     Panel1 = new QWidget(clientArea());
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -211,19 +209,12 @@ void TWordSearchForm::buildGridAndMenus(const QString& pesquisar, bool separator
     setTabOrder(RadioMinuscula, RadioIdentico);
     setTabOrder(RadioIdentico, DBGrid1);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Pesquisar1 = PopupMenu1->addAction(pesquisar);
-    Pesquisar1->setObjectName(QStringLiteral("Pesquisar1"));
-    Pesquisar1->setShortcut(QKeySequence(Qt::Key_F3));
-    if (separator)
-        PopupMenu1->addSeparator();
-    OK1 = PopupMenu1->addAction(QStringLiteral("OK"));
-    OK1->setObjectName(QStringLiteral("OK1"));
+    const GridMenu menu = gridMenu(this, pesquisar, separator);
+    PopupMenu1 = menu.menu;
+    Pesquisar1 = menu.search;
+    OK1 = menu.ok;
+    Cancela1 = menu.cancel;
     OK1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-    Cancela1 = PopupMenu1->addAction(QStringLiteral("Cancela"));
-    Cancela1->setObjectName(QStringLiteral("Cancela1"));
-    Cancela1->setShortcut(QKeySequence(Qt::Key_Escape));
     for (QAction* action : {Pesquisar1, OK1, Cancela1}) {
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action); // the shortcuts work wherever the focus is in the window
@@ -302,12 +293,11 @@ void TWordSearchForm::searchPanel() {
             refreshGrid();
     });
     const QString name = ComboBox1->currentText();
-    const QString op = ComboBox2->currentText();
     const auto type = fieldTypes_.contains(name) ? std::optional(fieldTypes_.value(name)) : std::nullopt;
-    const QString column = searchColumn(name, type, caseChoice(), op, Query.dialect());
     QString value;
-    const QString filter = filterLine(column, caseChoice(), op, Word_Search->text(), &value);
-    Query.setLines(withFilter(Query.lines(), filter));
+    Query.setLines(searchLines(Query.lines(),
+                               {name, type, caseChoice(), ComboBox2->currentText(), Word_Search->text()},
+                               Query.dialect(), &value));
     Query.param(kValueParameter).setString(value);
     Query.open();
 }
@@ -317,11 +307,7 @@ TPredicado TWordSearchForm::Predicado(const QString& operador, const QString& va
 }
 
 CaseChoice TWordSearchForm::caseChoice() const {
-    if (RadioMinuscula->isChecked())
-        return CaseChoice::Lower;
-    if (RadioIdentico->isChecked())
-        return CaseChoice::Identical;
-    return CaseChoice::Upper;
+    return lookup::caseChoice(RadioMinuscula->isChecked(), RadioIdentico->isChecked());
 }
 
 void TWordSearchForm::B_OKClick(QObject*) {
@@ -345,16 +331,11 @@ void TWordSearchForm::Cancela1Click(QObject*) {
 }
 
 void TWordSearchForm::DBGrid1TitleClick(int column) {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-    const auto refresh = qScopeGuard([this, column] {
+    // The query's after-open hook refreshes the grid when the reopen works.
+    ui::sortByColumn(DBGrid1, column, [this](ui::QueryModel&) {
         if (!Query.isActive())
             refreshGrid();
-        if (DataSource1->rowCount() > 0)
-            DBGrid1->setCurrentIndex(DataSource1->index(0, column));
     });
-    Query.setLines(withOrder(Query.lines(), DataSource1->fieldName(column)));
-    Query.open();
 }
 
 void TWordSearchForm::QueryAfterOpen(db::Query& DataSet) {

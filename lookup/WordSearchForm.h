@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Query.h"
+#include "lookup/LookupDialog.h"
 #include "lookup/SearchFilter.h"
 #include "lookup/TypedText.h"
 #include "ui/Form.h"
@@ -12,20 +13,15 @@
 #include <functional>
 #include <optional>
 
-class QAction;
 class QComboBox;
 class QLineEdit;
-class QMenu;
 class QRadioButton;
-class QTableView;
 
 namespace fin081 {
 
 namespace ui {
 class QueryModel;
-class TSpeedButton;
-class TToolBarPanel;
-} // namespace ui
+}
 
 // The modes of the word-search lookup dialogs: browse and pick only, or with the search panel.
 enum pgStyle { pgSingle = 0, pgWordSearch = 1 };

@@ -7,9 +7,9 @@
 #include "lookup/C_PesquisaGlobal5.h"
 #include "report/Report.h"
 #include "reports/advance_tracking/U_RelAcompanhamentoAdiantFornec.h"
-#include "support/LibrarySession.h"
 #include "support/Paths.h"
 #include "support/TestBackend.h"
+#include "support/WindowFixture.h"
 #include "ui/DateEdit.h"
 #include "ui/QueryModel.h"
 #include "ui/ReportViewer.h"
@@ -152,14 +152,11 @@ QList<int> supplierOrder(db::Query& query) {
 
 class TestAdvanceReportWindow : public QObject {
     Q_OBJECT
-    std::unique_ptr<test::ScratchDatabase> scratch;
-    std::unique_ptr<TApplication> app;
-    TDataModule_Library* dm = nullptr;
-    QStringList errors;
+    test::WindowFixture fixture;
 
     // A new window, shown and active; the session's company is 1.
     std::unique_ptr<Window> showWindow() {
-        std::unique_ptr<Window> w(app->createForm<Window>());
+        std::unique_ptr<Window> w(fixture.app().createForm<Window>());
         w->show();
         activate(w.get());
         return w;
@@ -220,27 +217,21 @@ class TestAdvanceReportWindow : public QObject {
 
 private slots:
     void initTestCase() {
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        FIN081_SCRATCH_OR_SKIP(scratch);
-        test::LibrarySession session = test::openLibrarySession(*scratch);
-        app = std::move(session.app);
-        dm = session.dm;
-        app->setOnException([this](QObject*, const std::exception& e) { errors << errorText(e); });
-        F_PesquisaGlobal5 = app->createForm<TF_PesquisaGlobal5>();
+        FIN081_WINDOWS_OR_SKIP(fixture);
+        F_PesquisaGlobal5 = fixture.app().createForm<TF_PesquisaGlobal5>();
     }
 
     void cleanupTestCase() {
         F_PesquisaGlobal5 = nullptr;
-        app.reset();
-        scratch.reset();
+        fixture.stop();
     }
 
     void init() {
-        errors.clear();
-        dm->SetEmpresa(1);
+        fixture.errors.clear();
+        fixture.dm().SetEmpresa(1);
     }
 
-    void cleanup() { QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n'))); }
+    void cleanup() { QVERIFY2(fixture.errors.isEmpty(), qPrintable(fixture.errors.join('\n'))); }
 
     void looksAsDesigned() {
         const auto w = showWindow();
@@ -431,11 +422,12 @@ private slots:
         QFETCH(int, sessionCompany);
         QFETCH(QString, shown);
         QFETCH(double, current);
-        dm->SetEmpresa(sessionCompany);
+        fixture.dm().SetEmpresa(sessionCompany);
         // The server's clock ten days behind this computer's.
-        scratch->sampleAdminExec("update KALDO.RELOGIO_SERVIDOR set DESLOCAMENTO_SEGUNDOS = -864000");
+        fixture.scratch().sampleAdminExec(
+            "update KALDO.RELOGIO_SERVIDOR set DESLOCAMENTO_SEGUNDOS = -864000");
         const auto restore = qScopeGuard([this] {
-            scratch->sampleAdminExec("update KALDO.RELOGIO_SERVIDOR set DESLOCAMENTO_SEGUNDOS = 0");
+            fixture.scratch().sampleAdminExec("update KALDO.RELOGIO_SERVIDOR set DESLOCAMENTO_SEGUNDOS = 0");
         });
         const QDate before = QDate::currentDate().addDays(-10);
         const auto w = showWindow();
@@ -467,17 +459,18 @@ private slots:
         QStringList values;
         for (int code = 1001; code <= 1150; ++code)
             values << QStringLiteral("(%1, 'Filial %1')").arg(code);
-        scratch->sampleAdminExec("insert into KALDO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) values " +
-                                 values.join(", "));
-        scratch->sampleAdminExec("insert into KALDO.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA)"
-                                 " select U.USUARIO, E.CODIGO_EMPRESA"
-                                 "   from KALDO.USUARIO_EMPRESA U, KALDO_FIS.EMPRESA E"
-                                 "  where U.CODIGO_EMPRESA = 1 and E.CODIGO_EMPRESA > 1000");
+        fixture.scratch().sampleAdminExec(
+            "insert into KALDO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) values " + values.join(", "));
+        fixture.scratch().sampleAdminExec("insert into KALDO.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA)"
+                                          " select U.USUARIO, E.CODIGO_EMPRESA"
+                                          "   from KALDO.USUARIO_EMPRESA U, KALDO_FIS.EMPRESA E"
+                                          "  where U.CODIGO_EMPRESA = 1 and E.CODIGO_EMPRESA > 1000");
         const auto remove = qScopeGuard([this] {
-            scratch->sampleAdminExec("delete from KALDO.USUARIO_EMPRESA where CODIGO_EMPRESA > 1000");
-            scratch->sampleAdminExec("delete from KALDO_FIS.EMPRESA where CODIGO_EMPRESA > 1000");
+            fixture.scratch().sampleAdminExec(
+                "delete from KALDO.USUARIO_EMPRESA where CODIGO_EMPRESA > 1000");
+            fixture.scratch().sampleAdminExec("delete from KALDO_FIS.EMPRESA where CODIGO_EMPRESA > 1000");
         });
-        dm->SetEmpresa(1120);
+        fixture.dm().SetEmpresa(1120);
         const auto w = showWindow();
         QCOMPARE(w->DBLookupComboBox1->count(), 154);
         QCOMPARE(w->DBLookupComboBox1->currentText(), QString("( 1120 ) - Filial 1120"));
@@ -767,7 +760,7 @@ private slots:
         QFETCH(bool, network);
         QFETCH(QStringList, expected);
         expected.sort();
-        dm->SetEmpresa(2);
+        fixture.dm().SetEmpresa(2);
         const auto w = showWindow();
         w->DBLookupComboBox1->setFocus();
         QTest::keyClick(w->DBLookupComboBox1, Qt::Key_Up); // company 1
@@ -835,7 +828,7 @@ private slots:
 
     void orderingBetweenRuns() {
         QFETCH(bool, analytic);
-        dm->SetEmpresa(0);
+        fixture.dm().SetEmpresa(0);
         const auto w = showWindow();
         fillTheTestPeriod(w.get());
         QTest::mouseClick(w->cxCheckBox2, Qt::LeftButton); // compensated too

@@ -12,6 +12,7 @@
 #include "support/ModalAnswer.h"
 #include "support/Paths.h"
 #include "support/TestBackend.h"
+#include "support/WindowFixture.h"
 
 #include <QClipboard>
 #include <QMenu>
@@ -46,15 +47,13 @@ public:
 
 class TestErrorDialog : public QObject {
     Q_OBJECT
-    std::unique_ptr<test::ScratchDatabase> scratch;
-    std::unique_ptr<TApplication> app;
-    TDataModule_Library* dm = nullptr;
+    test::WindowFixture fixture;
     db::Login login;
     QString host; // the host's connection the data module is attached to
 
     Error realError(const QString& sql) {
         try {
-            db::Query q(dm->Database1);
+            db::Query q(fixture.dm().Database1);
             q.setText(sql);
             q.exec();
         } catch (const Error& e) {
@@ -65,7 +64,7 @@ class TestErrorDialog : public QObject {
     }
 
     qint64 count(const QString& table) {
-        db::Query q(dm->Database1);
+        db::Query q(fixture.dm().Database1);
         q.setText("select count(*) as n from " + table);
         q.open();
         return q.field("n").asInteger();
@@ -89,27 +88,25 @@ class TestErrorDialog : public QObject {
 
 private slots:
     void initTestCase() {
-        FIN081_SCRATCH_OR_SKIP(scratch);
-        login = scratch->createSample();
-        host = scratch->openHostConnection(login);
-        app = std::make_unique<TApplication>();
-        dm = new TDataModule_Library(app.get());
-        dm->Database1.attach(host);
-        dm->SetEmpresa(1);
-        F_Erro = app->createForm<TF_Erro>();
+        FIN081_WINDOWS_OR_SKIP(fixture);
+        login = fixture.login();
+        host = fixture.hostConnection();
+        // Errors nobody hands to the error dialog go to the application's own message box.
+        fixture.app().setOnException(nullptr);
+        fixture.dm().SetEmpresa(1);
+        F_Erro = fixture.app().createForm<TF_Erro>();
     }
 
     void cleanupTestCase() {
         F_Erro = nullptr;
-        app.reset();
-        scratch.reset();
+        fixture.stop();
     }
 
     void showsTheDatabaseMessageAndKeepsTheTechnicalText() {
         const Error error =
             realError("insert into KALDO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) values (1, 'Duplicada')");
         // The login may not write companies on PostgreSQL; SQLite has no grants.
-        const QString expected = scratch->backend() == test::Backend::Postgres
+        const QString expected = fixture.scratch().backend() == test::Backend::Postgres
                                      ? "Usuário sem permissão para esta operação."
                                      : "Registro já cadastrado.";
         QCOMPARE(translate(error, true), expected);
@@ -226,22 +223,22 @@ private slots:
 
     // The reset statement refused by the server, as a trigger of the administrator's.
     void refuseReset(bool refuse) {
-        const bool postgres = scratch->backend() == test::Backend::Postgres;
+        const bool postgres = fixture.scratch().backend() == test::Backend::Postgres;
         if (refuse && postgres) {
-            scratch->sampleAdminExec(
+            fixture.scratch().sampleAdminExec(
                 "create function kaldo_fis.recusa_zerar() returns trigger language plpgsql as "
                 "$$ begin raise exception 'zerar recusado'; end $$");
-            scratch->sampleAdminExec(
+            fixture.scratch().sampleAdminExec(
                 "create trigger recusa_zerar before delete on kaldo_fis.inconsistencia_contabilizacao "
                 "for each statement execute function kaldo_fis.recusa_zerar()");
         } else if (refuse) {
-            scratch->sampleAdminExec(
+            fixture.scratch().sampleAdminExec(
                 "create trigger KALDO_FIS.recusa_zerar before delete on INCONSISTENCIA_CONTABILIZACAO "
                 "begin select raise(abort, 'zerar recusado'); end");
         } else if (postgres) {
-            scratch->sampleAdminExec("drop function kaldo_fis.recusa_zerar() cascade");
+            fixture.scratch().sampleAdminExec("drop function kaldo_fis.recusa_zerar() cascade");
         } else {
-            scratch->sampleAdminExec("drop trigger KALDO_FIS.recusa_zerar");
+            fixture.scratch().sampleAdminExec("drop trigger KALDO_FIS.recusa_zerar");
         }
     }
 
@@ -251,16 +248,16 @@ private slots:
         QFETCH(bool, shown);
         QFETCH(bool, resetFails);
         if (recorded && count("KALDO_FIS.INCONSISTENCIA_PENDENTE") == 0)
-            scratch->sampleAdminExec(
+            fixture.scratch().sampleAdminExec(
                 "insert into KALDO_FIS.INCONSISTENCIA_PENDENTE (ID_INCONSISTENCIA_PENDENTE, "
                 "CODIGO_EMPRESA, DATA,"
                 " CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) values (10, 1, '2024-03-05', 1, 'Teste', "
                 "'T-1', 'x')");
         if (!recorded)
-            dm->Database1.execute("delete from KALDO_FIS.INCONSISTENCIA_PENDENTE");
+            fixture.dm().Database1.execute("delete from KALDO_FIS.INCONSISTENCIA_PENDENTE");
         const qint64 pending = count("KALDO_FIS.INCONSISTENCIA_PENDENTE");
         if (windowFails) // the company's name cannot be read while the window is made
-            scratch->sampleAdminExec(
+            fixture.scratch().sampleAdminExec(
                 "alter table KALDO_FIS.EMPRESA rename column RAZAO_SOCIAL to RAZAO_SOCIAL_X");
         QString seen;
         int rows = -1;
@@ -285,7 +282,7 @@ private slots:
         if (resetFails)
             refuseReset(false);
         if (windowFails)
-            scratch->sampleAdminExec(
+            fixture.scratch().sampleAdminExec(
                 "alter table KALDO_FIS.EMPRESA rename column RAZAO_SOCIAL_X to RAZAO_SOCIAL");
         QCOMPARE(failed, windowFails);
         QCOMPARE(seen, shown ? QString("F_ProcessarContabilizacaoInconsistencia") : QString());
@@ -300,7 +297,7 @@ private slots:
             // The window's failure still reaches the user, the reset's travels with it.
             QVERIFY2(failure.contains("RAZAO_SOCIAL"), qPrintable(failure));
             QVERIFY2(failure.contains("zerar recusado"), qPrintable(failure));
-            dm->Database1.execute("delete from KALDO_FIS.INCONSISTENCIA_CONTABILIZACAO");
+            fixture.dm().Database1.execute("delete from KALDO_FIS.INCONSISTENCIA_CONTABILIZACAO");
             return;
         }
         // Reset in every case.
@@ -339,16 +336,17 @@ private slots:
     void lostSessionIsNamedPlainly() {
         if (!test::postgres())
             QSKIP("a SQLite file has no server session to lose");
-        const QString lost = scratch->openHostConnection(login);
-        dm->Database1.attach(lost);
-        app->setOnException([](QObject* sender, const std::exception& e) { F_Erro->Translate(sender, e); });
+        const QString lost = fixture.scratch().openHostConnection(login);
+        fixture.dm().Database1.attach(lost);
+        fixture.app().setOnException(
+            [](QObject* sender, const std::exception& e) { F_Erro->Translate(sender, e); });
         const auto restore = qScopeGuard([&] {
-            app->setOnException(nullptr);
-            dm->Database1.attach(host);
+            fixture.app().setOnException(nullptr);
+            fixture.dm().Database1.attach(host);
         });
         QSqlQuery pid(QSqlDatabase::database(lost, false));
         QVERIFY(pid.exec("select pg_backend_pid()") && pid.next());
-        scratch->sampleAdminExec(
+        fixture.scratch().sampleAdminExec(
             QString("select pg_terminate_backend(%1, 5000)").arg(pid.value(0).toLongLong()));
 
         // What the user sees of a statement run from a window's event: the windows that come up
@@ -368,7 +366,7 @@ private slots:
                 }
             });
             guarded(nullptr, [&] {
-                db::Query q(dm->Database1);
+                db::Query q(fixture.dm().Database1);
                 q.setText("select count(*) as n from kaldo_mat.fornecedor");
                 q.open();
                 seen << QString("rows %1").arg(q.field("n").asInteger());
@@ -401,9 +399,10 @@ private slots:
     }
 
     void errorInsideTheHandlerEndsInThePlainBox() {
-        app->setOnException([](QObject* sender, const std::exception& e) { F_Erro->Translate(sender, e); });
-        dm->Database1.close();
-        dm->Database1.setDriverName("NONE"); // the database is out of reach now
+        fixture.app().setOnException(
+            [](QObject* sender, const std::exception& e) { F_Erro->Translate(sender, e); });
+        fixture.dm().Database1.close();
+        fixture.dm().Database1.setDriverName("NONE"); // the database is out of reach now
         QString text, details;
         test::ModalAnswer answer([&](QWidget* w) {
             text = w->objectName() + ": " + qobject_cast<QMessageBox*>(w)->text();
@@ -415,7 +414,7 @@ private slots:
         QCOMPARE(text, QString("DefaultErrorBox: ORA-03113: end-of-file on communication channel"));
         QVERIFY2(details.contains("ORA-03113: end-of-file on communication channel"), qPrintable(details));
         QVERIFY2(details.contains("Unknown database driver"), qPrintable(details));
-        app->setOnException(nullptr);
+        fixture.app().setOnException(nullptr);
     }
 };
 

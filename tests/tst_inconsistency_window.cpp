@@ -5,11 +5,11 @@
 #include "frame/Application.h"
 #include "report/Report.h"
 #include "report/ReportOutput.h"
-#include "support/LibrarySession.h"
 #include "support/ModalAnswer.h"
 #include "support/Paths.h"
 #include "support/Pdf.h"
 #include "support/TestBackend.h"
+#include "support/WindowFixture.h"
 #include "ui/PrintDialog.h"
 #include "ui/QueryModel.h"
 
@@ -23,26 +23,21 @@ using namespace fin081;
 
 class TestInconsistencyWindow : public QObject {
     Q_OBJECT
-    std::unique_ptr<test::ScratchDatabase> scratch;
-    std::unique_ptr<TApplication> app;
-    TDataModule_Library* dm = nullptr;
+    test::WindowFixture fixture;
 
 private slots:
     void initTestCase() {
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        FIN081_SCRATCH_OR_SKIP(scratch);
-        test::LibrarySession session = test::openLibrarySession(*scratch);
-        app = std::move(session.app);
-        dm = session.dm;
-        db::Query q(dm->Database1);
+        FIN081_WINDOWS_OR_SKIP(fixture);
+        db::Query q(fixture.dm().Database1);
         q.setText(q.dialect().recordInconsistencies);
         q.exec();
     }
 
-    void cleanupTestCase() {
-        app.reset();
-        scratch.reset();
-    }
+    void cleanupTestCase() { fixture.stop(); }
+
+    // An error that reaches the handler fails the test function (the handler would show it).
+    void init() { fixture.errors.clear(); }
+    void cleanup() { QVERIFY2(fixture.errors.isEmpty(), qPrintable(fixture.errors.join('\n'))); }
 
     void footer_data() {
         QTest::addColumn<QLocale>("locale");
@@ -67,8 +62,8 @@ private slots:
     }
 
     void listsTheRecordedRows() {
-        dm->SetEmpresa(1);
-        auto* w = app->createForm<TF_ProcessarContabilizacaoInconsistencia>();
+        fixture.dm().SetEmpresa(1);
+        auto* w = fixture.app().createForm<TF_ProcessarContabilizacaoInconsistencia>();
         std::unique_ptr<QWidget> owner(w);
         QCOMPARE(w->windowTitle(), QString("Inconsistências Contábeis"));
         QCOMPARE(w->sEmpresaContabil, QString("ARAUCáRIA ALIMENTOS S.A."));
@@ -109,9 +104,9 @@ private slots:
     }
 
     void printsTheWholeList() {
-        dm->SetEmpresa(0);
+        fixture.dm().SetEmpresa(0);
         std::unique_ptr<TF_ProcessarContabilizacaoInconsistencia> w(
-            app->createForm<TF_ProcessarContabilizacaoInconsistencia>());
+            fixture.app().createForm<TF_ProcessarContabilizacaoInconsistencia>());
         QTemporaryDir dir;
         const QString pdf = dir.filePath("inconsistencias.pdf");
         w->Relatorio->output().deviceType = "PDFFile";
@@ -134,8 +129,8 @@ private slots:
     }
 
     void sessionWithoutCompany() {
-        dm->SetEmpresa(0);
-        std::unique_ptr<QWidget> w(app->createForm<TF_ProcessarContabilizacaoInconsistencia>());
+        fixture.dm().SetEmpresa(0);
+        std::unique_ptr<QWidget> w(fixture.app().createForm<TF_ProcessarContabilizacaoInconsistencia>());
         QCOMPARE(static_cast<TF_ProcessarContabilizacaoInconsistencia*>(w.get())->sEmpresaContabil,
                  QString("<Todas>"));
     }

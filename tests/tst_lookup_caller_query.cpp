@@ -5,6 +5,7 @@
 #include "lookup/C_PesquisaGlobal.h"
 #include "support/ModalAnswer.h"
 #include "support/TestBackend.h"
+#include "support/WindowFixture.h"
 #include "ui/SpeedButton.h"
 
 #include <QApplication>
@@ -25,10 +26,7 @@ const QString searched =
 
 class TestLookupCallerQuery : public QObject {
     Q_OBJECT
-    TApplication app;
-    QStringList errors;
-    std::unique_ptr<test::ScratchDatabase> scratch;
-    std::unique_ptr<db::Database> dataBase;
+    test::WindowFixture fixture;
     TF_PesquisaGlobal* form = nullptr;
 
     QVariant run(const std::function<void()>& user) {
@@ -55,23 +53,17 @@ class TestLookupCallerQuery : public QObject {
 
 private slots:
     void initTestCase() {
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        app.setOnException([this](QObject*, const std::exception& e) { errors << errorText(e); });
-        FIN081_SCRATCH_OR_SKIP(scratch);
-        const db::Login login = scratch->createSample();
-        dataBase = std::make_unique<db::Database>(QString(db::kDataBaseAlias));
-        dataBase->attach(scratch->openHostConnection(login));
-        form = app.createForm<TF_PesquisaGlobal>();
+        FIN081_WINDOWS_OR_SKIP(fixture);
+        form = fixture.app().createForm<TF_PesquisaGlobal>();
     }
 
     void cleanupTestCase() {
         delete form;
-        dataBase.reset();
-        scratch.reset();
+        fixture.stop();
     }
 
-    void init() { errors.clear(); }
-    void cleanup() { QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n'))); }
+    void init() { fixture.errors.clear(); }
+    void cleanup() { QVERIFY2(fixture.errors.isEmpty(), qPrintable(fixture.errors.join('\n'))); }
 
     void matchModes_data() {
         QTest::addColumn<QString>("mode");

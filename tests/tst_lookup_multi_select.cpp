@@ -5,6 +5,7 @@
 #include "lookup/C_PesquisaGlobal5Report.h"
 #include "support/ModalAnswer.h"
 #include "support/TestBackend.h"
+#include "support/WindowFixture.h"
 #include "ui/SpeedButton.h"
 
 #include <QAbstractButton>
@@ -53,10 +54,7 @@ const QString situationMessage = QStringLiteral("Informe uma das situações, \"
 
 class TestLookupMultiSelect : public QObject {
     Q_OBJECT
-    TApplication app;
-    QStringList errors;
-    std::unique_ptr<test::ScratchDatabase> scratch;
-    std::unique_ptr<db::Database> dataBase;
+    test::WindowFixture fixture;
     TF_PesquisaGlobal5Report* form = nullptr;
 
     // Opens the dialog and answers it, once shown, with what a user does.
@@ -128,27 +126,21 @@ class TestLookupMultiSelect : public QObject {
 
 private slots:
     void initTestCase() {
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        app.setOnException([this](QObject*, const std::exception& e) { errors << errorText(e); });
-        FIN081_SCRATCH_OR_SKIP(scratch);
-        const db::Login login = scratch->createSample();
-        dataBase = std::make_unique<db::Database>(QString(db::kDataBaseAlias));
-        dataBase->attach(scratch->openHostConnection(login));
-        form = app.createForm<TF_PesquisaGlobal5Report>();
+        FIN081_WINDOWS_OR_SKIP(fixture);
+        form = fixture.app().createForm<TF_PesquisaGlobal5Report>();
     }
 
     void cleanupTestCase() {
         delete form;
-        dataBase.reset();
-        scratch.reset();
+        fixture.stop();
     }
 
     void init() {
-        errors.clear();
+        fixture.errors.clear();
         form->Word_Search->clear();
     }
 
-    void cleanup() { QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n'))); }
+    void cleanup() { QVERIFY2(fixture.errors.isEmpty(), qPrintable(fixture.errors.join('\n'))); }
 
     void returnsTheTickedRowsInQueryOrder() {
         multi(advances("0"));
@@ -332,15 +324,15 @@ private slots:
             "from KALDO_MAT.FORNECEDOR where ativo = 1";
         const auto codes = run([this] {
             QVERIFY(form->pnlAtivo->isVisible());
-            QCOMPARE(errors.size(), 1); // the search on show
-            QVERIFY2(errors[0].contains("ativo", Qt::CaseInsensitive), qPrintable(errors[0]));
+            QCOMPARE(fixture.errors.size(), 1); // the search on show
+            QVERIFY2(fixture.errors[0].contains("ativo", Qt::CaseInsensitive), qPrintable(fixture.errors[0]));
             QVERIFY(!form->Query().isActive());
             QTest::keyClick(form->Word_Search, Qt::Key_F3);
-            QCOMPARE(errors.size(), 2);
+            QCOMPARE(fixture.errors.size(), 2);
             form->B_Cancela->click();
         });
         QVERIFY(!codes);
-        errors.clear();
+        fixture.errors.clear();
     }
 
     // Seen as a person sees it: the current row white on dark blue, inactive rows in red.

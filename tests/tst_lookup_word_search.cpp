@@ -57,8 +57,7 @@ QString filter(const QString& expression, const QString& comparison) {
 
 class TestLookupWordSearch : public QObject {
     Q_OBJECT
-    std::unique_ptr<test::ScratchDatabase> scratch;
-    std::unique_ptr<test::LookupFixture> fixture;
+    test::LookupFixture fixture;
     TF_PesquisaGlobal5* dialog = nullptr;
 
     // Runs Open; `during` acts on the shown dialog once it is active and must end it (the
@@ -98,21 +97,18 @@ class TestLookupWordSearch : public QObject {
 
 private slots:
     void initTestCase() {
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        FIN081_SCRATCH_OR_SKIP(scratch);
-        fixture = std::make_unique<test::LookupFixture>(*scratch);
-        dialog = fixture->app().createForm<TF_PesquisaGlobal5>();
+        FIN081_WINDOWS_OR_SKIP(fixture);
+        dialog = fixture.app().createForm<TF_PesquisaGlobal5>();
         F_PesquisaGlobal5 = dialog;
     }
 
     void cleanupTestCase() {
         F_PesquisaGlobal5 = nullptr; // cleared before its object goes, as the library does
-        fixture.reset();
-        scratch.reset();
+        fixture.stop();
     }
 
-    void init() { fixture->beforeWordSearch(dialog); }
-    void cleanup() { fixture->afterWordSearch(dialog); }
+    void init() { fixture.beforeWordSearch(dialog); }
+    void cleanup() { fixture.afterWordSearch(dialog); }
 
     void looksAsDesigned() {
         QCOMPARE(dialog->objectName(), QString("F_PesquisaGlobal5"));
@@ -227,7 +223,7 @@ private slots:
         QTest::newRow("=, a number") << "Código" << 4 << "I"
                                      << "103" << filter("\"Código\"", "=") << QStringList{"103"};
         // A number where text is wanted: converted as the host's server does.
-        const QString number = fixture->database().connection().dialect().textOf("\"Código\"");
+        const QString number = fixture.database().connection().dialect().textOf("\"Código\"");
         QTest::newRow("a number, =, Maiúsculas")
             << "Código" << 4 << "M"
             << "103" << filter("Upper(" + number + ")", "=") << QStringList{"103"};
@@ -360,7 +356,7 @@ private slots:
         else
             QCOMPARE(rows, found);
         // The query still reads what it read: nothing the value held was run.
-        db::Query check(fixture->database());
+        db::Query check(fixture.database());
         check.setText("select count(*) n from dual");
         check.open();
         QCOMPARE(check.field(0).asInteger(), 1);
@@ -780,33 +776,33 @@ private slots:
     // Both times the dialog serves the next call.
     void failingQueryIsHandled() {
         const QString column = test::postgres() ? "cidade" : "CIDADE";
-        scratch->sampleAdminExec(
+        fixture.scratch().sampleAdminExec(
             QString("alter table kaldo_mat.fornecedor rename column %1 to cidade_antiga").arg(column));
         bool shown = true;
         const QVariant r = open(
             kSuppliers, 2, 1, 1, pgWordSearch, {}, [](TF_PesquisaGlobal5* d) { d->B_OK->click(); }, &shown);
-        scratch->sampleAdminExec(
+        fixture.scratch().sampleAdminExec(
             QString("alter table kaldo_mat.fornecedor rename column cidade_antiga to %1").arg(column));
         QVERIFY(r.isNull());
         QVERIFY(!shown);
-        QCOMPARE(fixture->errors.size(), 1);
-        QVERIFY2(fixture->errors[0].contains("cidade", Qt::CaseInsensitive), qPrintable(fixture->errors[0]));
-        fixture->errors.clear();
+        QCOMPARE(fixture.errors.size(), 1);
+        QVERIFY2(fixture.errors[0].contains("cidade", Qt::CaseInsensitive), qPrintable(fixture.errors[0]));
+        fixture.errors.clear();
 
         QStringList log;
         const QVariant again = open(kSuppliers, 2, 1, 1, pgWordSearch, "Código", [&](TF_PesquisaGlobal5* d) {
             log << QString("rows %1").arg(d->DataSource1->rowCount());
-            scratch->sampleAdminExec(
+            fixture.scratch().sampleAdminExec(
                 QString("alter table kaldo_mat.fornecedor rename column %1 to cidade_antiga").arg(column));
             d->Word_Search->setText("coop");
             d->B_Localiza->click();
             log << QString("failed search: %1 errors, open %2, rows %3, visible %4, cursor %5")
-                       .arg(fixture->errors.size())
+                       .arg(fixture.errors.size())
                        .arg(d->Query.isActive())
                        .arg(d->DataSource1->rowCount())
                        .arg(d->isVisible())
                        .arg(QGuiApplication::overrideCursor() == nullptr);
-            scratch->sampleAdminExec(
+            fixture.scratch().sampleAdminExec(
                 QString("alter table kaldo_mat.fornecedor rename column cidade_antiga to %1").arg(column));
             d->B_Localiza->click();
             log << QString("search again: rows %1").arg(d->DataSource1->rowCount());
@@ -816,14 +812,14 @@ private slots:
         QCOMPARE(log, QStringList({"rows 9", "failed search: 1 errors, open 0, rows 0, visible 1, cursor 1",
                                    "search again: rows 2"}));
         QCOMPARE(code(again), QString("102"));
-        QCOMPARE(fixture->errors.size(), 1);
-        fixture->errors.clear();
+        QCOMPARE(fixture.errors.size(), 1);
+        fixture.errors.clear();
     }
 
     // A lookup over 1 501 suppliers: the grid's scroll bar and Ctrl+End reach the last one.
     // A row that cannot be read fails the call as a failing query does, whichever row it is.
     void longList() {
-        scratch->sampleAdminExec(
+        fixture.scratch().sampleAdminExec(
             test::postgres()
                 ? "insert into kaldo_mat.fornecedor (codigo_fornecedor, razao_social, cidade)"
                   " select g, 'Fornecedor ' || g, 'Cidade' from generate_series(1001, 2492) g"
@@ -831,7 +827,8 @@ private slots:
                   " insert into KALDO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CIDADE)"
                   " select g, 'Fornecedor ' || g, 'Cidade' from s");
         const auto removeThem = qScopeGuard([&] {
-            scratch->sampleAdminExec("delete from kaldo_mat.fornecedor where codigo_fornecedor > 1000");
+            fixture.scratch().sampleAdminExec(
+                "delete from kaldo_mat.fornecedor where codigo_fornecedor > 1000");
         });
         QStringList log;
         const QVariant last = open(kSuppliers, 2, 1, 1, pgWordSearch, "Código", [&](TF_PesquisaGlobal5* d) {
@@ -848,7 +845,7 @@ private slots:
         });
         QCOMPARE(log, QStringList({"rows 1501", "scroll bar at its end: row 1500", "Ctrl+End: row 1500"}));
         QCOMPARE(code(last), QString("2492"));
-        QVERIFY(fixture->errors.isEmpty());
+        QVERIFY(fixture.errors.isEmpty());
 
         // Row 1150 overflows: SQLite reads the 158 rows before it (PostgreSQL fails as the
         // statement runs).
@@ -858,10 +855,10 @@ private slots:
             pgWordSearch, {}, [](TF_PesquisaGlobal5* d) { d->B_OK->click(); }, &shown);
         QVERIFY(r.isNull());
         QVERIFY(!shown);
-        QCOMPARE(fixture->errors.size(), 1);
-        QVERIFY2(fixture->errors[0].contains("overflow") || fixture->errors[0].contains("out of range"),
-                 qPrintable(fixture->errors[0]));
-        fixture->errors.clear();
+        QCOMPARE(fixture.errors.size(), 1);
+        QVERIFY2(fixture.errors[0].contains("overflow") || fixture.errors[0].contains("out of range"),
+                 qPrintable(fixture.errors[0]));
+        fixture.errors.clear();
         QVERIFY(!dialog->Query.isActive());
         QCOMPARE(dialog->DataSource1->rowCount(), 0);
     }
@@ -871,8 +868,8 @@ private slots:
         const QVariant r =
             open(kSuppliers, 4, 1, 1, pgWordSearch, {}, [](TF_PesquisaGlobal5* d) { d->B_OK->click(); });
         QVERIFY(r.isNull());
-        QCOMPARE(fixture->errors.size(), 1);
-        fixture->errors.clear();
+        QCOMPARE(fixture.errors.size(), 1);
+        fixture.errors.clear();
         // Confirming on an empty result is no failure.
         const QVariant empty = open(kSuppliers + " where 1 = 0", 2, 1, 1, pgWordSearch, {},
                                     [](TF_PesquisaGlobal5* d) { d->B_OK->click(); });

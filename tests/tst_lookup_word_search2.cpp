@@ -42,8 +42,7 @@ QStringList sorted(QStringList codes) {
 
 class TestLookupWordSearch2 : public QObject {
     Q_OBJECT
-    std::unique_ptr<test::ScratchDatabase> scratch;
-    std::unique_ptr<test::LookupFixture> fixture;
+    test::LookupFixture fixture;
     TF_PesquisaGlobal2* dialog = nullptr;
 
     // Runs Open; `during` acts on the shown dialog once it is active and must end it.
@@ -55,21 +54,18 @@ class TestLookupWordSearch2 : public QObject {
 
 private slots:
     void initTestCase() {
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        FIN081_SCRATCH_OR_SKIP(scratch);
-        fixture = std::make_unique<test::LookupFixture>(*scratch);
-        dialog = fixture->app().createForm<TF_PesquisaGlobal2>();
+        FIN081_WINDOWS_OR_SKIP(fixture);
+        dialog = fixture.app().createForm<TF_PesquisaGlobal2>();
         F_PesquisaGlobal2 = dialog;
     }
 
     void cleanupTestCase() {
         F_PesquisaGlobal2 = nullptr; // cleared before its object goes, as the library does
-        fixture.reset();
-        scratch.reset();
+        fixture.stop();
     }
 
-    void init() { fixture->beforeWordSearch(dialog); }
-    void cleanup() { fixture->afterWordSearch(dialog); }
+    void init() { fixture.beforeWordSearch(dialog); }
+    void cleanup() { fixture.afterWordSearch(dialog); }
 
     // Open: the skeleton without an ordering line; every column offered, ROWID too, counted
     // by the preselections; the operators in this dialog's order.

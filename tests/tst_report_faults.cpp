@@ -17,6 +17,7 @@
 #include "report/ReportPageSource.h"
 #include "reports/advance_tracking/U_RelAcompanhamentoAdiantFornec.h"
 #include "support/TestBackend.h"
+#include "support/WindowFixture.h"
 #include "ui/QueryModel.h"
 #include "ui/ReportViewer.h"
 #include "ui/SpeedButton.h"
@@ -221,9 +222,7 @@ Q_DECLARE_METATYPE(Moment)
 
 class TestReportFaults : public QObject {
     Q_OBJECT
-    std::unique_ptr<test::ScratchDatabase> scratch;
-    std::unique_ptr<TApplication> app;
-    TDataModule_Library* dm = nullptr;
+    test::WindowFixture fixture;
     db::Login login;
     QString host; // the host's connection, which the data module is attached to
     QString locker = QStringLiteral("faults.locker");
@@ -286,25 +285,21 @@ class TestReportFaults : public QObject {
 
 private slots:
     void initTestCase() {
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        FIN081_SCRATCH_OR_SKIP(scratch);
-        login = scratch->createSample();
-        app = std::make_unique<TApplication>();
-        dm = new TDataModule_Library(app.get());
-        host = scratch->openHostConnection(login);
-        dm->Database1.attach(host);
+        FIN081_WINDOWS_OR_SKIP(fixture);
+        login = fixture.login();
+        host = fixture.hostConnection();
         // As DBSync does: errors of the windows go to the error dialog.
-        F_Erro = app->createForm<TF_Erro>();
-        app->setOnException(
+        F_Erro = fixture.app().createForm<TF_Erro>();
+        fixture.app().setOnException(
             [](QObject* sender, const std::exception& error) { F_Erro->Translate(sender, error); });
         if (test::postgres()) {
             db::openServerConnection(db::Dialect::postgresql(), locker,
-                                     {scratch->sampleTarget(), QStringLiteral("postgres"), {}, {}});
+                                     {fixture.scratch().sampleTarget(), QStringLiteral("postgres"), {}, {}});
         } else {
             // The writer holds the file of the titles' schema; the host waits a quarter second
             // for a lock before it gives up, not the five seconds of a server.
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), locker);
-            db.setDatabaseName(scratch->serverName() + QStringLiteral("/KALDO_FIN.db"));
+            db.setDatabaseName(fixture.scratch().serverName() + QStringLiteral("/KALDO_FIN.db"));
             db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
             QVERIFY(db.open());
             exec(host, QStringLiteral("PRAGMA busy_timeout = 250"));
@@ -313,10 +308,9 @@ private slots:
 
     void cleanupTestCase() {
         F_Erro = nullptr;
-        app.reset();
         if (QSqlDatabase::contains(locker))
             db::closeServerConnection(locker);
-        scratch.reset();
+        fixture.stop();
     }
 
     void cleanup() { unlockTitles(); }
@@ -358,13 +352,13 @@ private slots:
         QFETCH(QString, userMessage);
         if (fault == Fault::Timeout) {
             // Set for the login on the server: the host's next session has it.
-            scratch->sampleAdminExec(
+            fixture.scratch().sampleAdminExec(
                 QStringLiteral("ALTER ROLE %1 SET statement_timeout = '1s'").arg(login.user));
             reopenHostConnection();
         }
         const auto resetTimeout = qScopeGuard([&] {
             if (fault == Fault::Timeout) {
-                scratch->sampleAdminExec(
+                fixture.scratch().sampleAdminExec(
                     QStringLiteral("ALTER ROLE %1 RESET statement_timeout").arg(login.user));
                 reopenHostConnection();
             }
@@ -381,7 +375,7 @@ private slots:
                 return;
             }
             if (fault == Fault::Terminated)
-                terminator = std::make_unique<Terminator>(scratch->sampleTarget(), backendPid());
+                terminator = std::make_unique<Terminator>(fixture.scratch().sampleTarget(), backendPid());
             lockTitles();
         };
         int documents = 0;

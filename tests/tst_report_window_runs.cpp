@@ -7,10 +7,10 @@
 #include "connection/U_Datamodule_Library.h"
 #include "frame/Application.h"
 #include "reports/advance_tracking/U_RelAcompanhamentoAdiantFornec.h"
-#include "support/LibrarySession.h"
 #include "support/ReportWindowRuns.h"
 #include "support/ResourceCounts.h"
 #include "support/TestBackend.h"
+#include "support/WindowFixture.h"
 
 #include <QMap>
 #include <QTemporaryDir>
@@ -21,25 +21,12 @@ using Window = TF_RelAcompanhamentoAdiantFornec;
 
 class TestReportWindowRuns : public QObject {
     Q_OBJECT
-    std::unique_ptr<test::ScratchDatabase> scratch;
-    std::unique_ptr<TApplication> app;
-    TDataModule_Library* dm = nullptr;
-    QStringList errors;
+    test::WindowFixture fixture;
 
 private slots:
-    void initTestCase() {
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        FIN081_SCRATCH_OR_SKIP(scratch);
-        test::LibrarySession session = test::openLibrarySession(*scratch);
-        app = std::move(session.app);
-        dm = session.dm;
-        app->setOnException([this](QObject*, const std::exception& e) { errors << errorText(e); });
-    }
+    void initTestCase() { FIN081_WINDOWS_OR_SKIP(fixture); }
 
-    void cleanupTestCase() {
-        app.reset();
-        scratch.reset();
-    }
+    void cleanupTestCase() { fixture.stop(); }
 
     void repeatedRunsGiveBackWhatTheyTook() {
         const QDate q1(2024, 1, 1), march(2024, 3, 31), february(2024, 2, 29);
@@ -51,11 +38,11 @@ private slots:
         };
         QTemporaryDir dir;
         const QString pdf = dir.filePath("run.pdf");
-        std::unique_ptr<Window> w(app->createForm<Window>());
+        std::unique_ptr<Window> w(fixture.app().createForm<Window>());
         w->show();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
 
-        const test::ResourceCounts shown = test::countResources(w.get(), dm->Database1);
+        const test::ResourceCounts shown = test::countResources(w.get(), fixture.dm().Database1);
         // Run i: choice i % 4, through Imprime in rounds 0, 2, 4, through Visualiza in 1, 3.
         QMap<QString, test::RunOutput> first;
         test::ResourceCounts baseline;
@@ -64,16 +51,16 @@ private slots:
             const bool printed = (i / choices.size()) % 2 == 0;
             test::fillIn(*w, choice);
             const test::RunOutput out = printed ? test::printToPdf(*w, pdf) : test::previewToTheEnd(*w);
-            QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+            QVERIFY2(fixture.errors.isEmpty(), qPrintable(fixture.errors.join('\n')));
             const QString key = choice.name + (printed ? " printed" : " previewed");
             QVERIFY2(out.pages > 0 && !out.text.isEmpty(), qPrintable(key));
             if (!first.contains(key))
                 first[key] = out;
             QVERIFY2(out == first[key], qPrintable(QString("run %1: %2").arg(i).arg(key)));
             if (i == 7) // every choice ran both ways once
-                baseline = test::countResources(w.get(), dm->Database1);
+                baseline = test::countResources(w.get(), fixture.dm().Database1);
         }
-        const test::ResourceCounts last = test::countResources(w.get(), dm->Database1);
+        const test::ResourceCounts last = test::countResources(w.get(), fixture.dm().Database1);
         QCOMPARE(last.toString(), baseline.toString());
         // A finished run leaves open only what the window had open before any (its company list).
         QCOMPARE(last.openQueries, shown.openQueries);

@@ -1,25 +1,18 @@
 #include "windows/C_Consult_Form5.h"
 
-#include "db/Query.h"
-#include "db/SqlText.h"
 #include "frame/Application.h"
 #include "ui/ActiveControl.h"
 #include "ui/FormLook.h"
+#include "ui/GridQuery.h"
 #include "ui/QueryModel.h"
 #include "ui/SpeedButton.h"
 #include "ui/ToolBarPanel.h"
 
-#include <QGuiApplication>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QScopeGuard>
 #include <QTableView>
 
 namespace fin081 {
-
-QString orderByLine(const QString& fieldName) {
-    return QStringLiteral("ORDER BY ") + db::quotedIdentifier(fieldName);
-}
 
 TF_Consult_Form5::TF_Consult_Form5(QWidget* parent)
     : TF_Single_Form5(parent) {
@@ -64,34 +57,8 @@ void TF_Consult_Form5::B_LocalizaClick(QObject*) {
 }
 
 void TF_Consult_Form5::CliqueTitulo(QTableView* grid, int column) {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-
-    auto* model = qobject_cast<ui::QueryModel*>(grid->model());
-    if (!model || !model->query())
-        return;
-    db::Query& query = *model->query();
-    QStringList lines = query.lines();
-    qsizetype marker = 0;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (lines.at(i).contains(db::kOrderByMarker))
-            marker = i;
-    }
-    // A marker on the first line counts as none.
-    if (marker > 0)
-        lines.erase(lines.begin() + marker, lines.end());
-    else
-        lines << db::kWhereMarker;
-    lines << db::kOrderByMarker << orderByLine(model->fieldName(column));
-
     // The grid follows the query whether the reopen works or not.
-    const auto refresh = qScopeGuard([&] {
-        model->refresh();
-        if (model->rowCount() > 0)
-            grid->setCurrentIndex(model->index(0, column));
-    });
-    query.setLines(lines);
-    query.open();
+    ui::sortByColumn(grid, column, [](ui::QueryModel& model) { model.refresh(); });
 }
 
 } // namespace fin081

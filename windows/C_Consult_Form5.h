@@ -18,7 +18,7 @@ public:
 
     // Re-sorts the query behind grid (its model is a ui::QueryModel) by the field of that
     // column: the text after the last "/* Clausula ORDER BY */" line is replaced, the query
-    // reopens. Errors of the reopen are not caught.
+    // reopens (ui::sortByColumn). Errors of the reopen are not caught.
     void CliqueTitulo(QTableView* grid, int column);
 
     QPrintDialog* PrintDialog1(); // created on first use
@@ -37,8 +37,5 @@ private:
     QPrinter* printer_ = nullptr;
     QPrintDialog* printDialog_ = nullptr;
 };
-
-// The ORDER BY line for a field: its name as a double-quoted identifier.
-QString orderByLine(const QString& fieldName);
 
 } // namespace fin081

@@ -10,7 +10,8 @@ LibrarySession openLibrarySession(ScratchDatabase& scratch, sample::Scale scale)
     session.login = scratch.createSample(scale);
     session.app = std::make_unique<TApplication>();
     session.dm = new TDataModule_Library(session.app.get());
-    session.dm->Database1.attach(scratch.openHostConnection(session.login));
+    session.hostConnection = scratch.openHostConnection(session.login);
+    session.dm->Database1.attach(session.hostConnection);
     return session;
 }
 

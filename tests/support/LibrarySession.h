@@ -19,6 +19,7 @@ class ScratchDatabase;
 // connection.
 struct LibrarySession {
     db::Login login;
+    QString hostConnection; // the host's connection the data module is attached to
     std::unique_ptr<TApplication> app;
     TDataModule_Library* dm = nullptr; // owned by app
 };

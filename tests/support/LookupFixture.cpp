@@ -1,23 +1,12 @@
 #include "support/LookupFixture.h"
 
-#include "connection/U_Datamodule_Library.h"
 #include "lookup/WordSearchForm.h"
-#include "support/LibrarySession.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QRadioButton>
 
 namespace fin081::test {
-
-LookupFixture::LookupFixture(ScratchDatabase& scratch) {
-    LibrarySession session = openLibrarySession(scratch);
-    app_ = std::move(session.app);
-    app_->setOnException([this](QObject*, const std::exception& e) { errors << errorText(e); });
-    database_ = &session.dm->Database1;
-}
-
-LookupFixture::~LookupFixture() = default;
 
 void LookupFixture::beforeWordSearch(lookup::TWordSearchForm* dialog) {
     errors.clear();

@@ -3,6 +3,7 @@
 #include "frame/Application.h"
 #include "support/ModalAnswer.h"
 #include "support/TestBackend.h"
+#include "support/WindowFixture.h"
 
 #include <QAbstractItemModel>
 #include <QDialog>
@@ -18,31 +19,15 @@ class TWordSearchForm;
 
 namespace fin081::test {
 
-// What a lookup dialog's test sets up: the tiny sample on this run's backend, the library's
-// application with its data module attached to a host connection, and the errors that reach
-// the application's handler.
-class LookupFixture {
+// What a word-search lookup dialog's test sets up: the windows' fixture and the checks around
+// each test function.
+class LookupFixture : public WindowFixture {
 public:
-    // After FIN081_SCRATCH_OR_SKIP gave scratch its database.
-    explicit LookupFixture(ScratchDatabase& scratch);
-    ~LookupFixture();
-    LookupFixture(const LookupFixture&) = delete;
-    LookupFixture& operator=(const LookupFixture&) = delete;
-
-    TApplication& app() { return *app_; }
-
     // Before a test function of a word-search dialog: no errors, upper case chosen, the search
     // box empty. After it: no error caught, the dialog hidden, its query closed between calls,
     // the cursor restored.
     void beforeWordSearch(lookup::TWordSearchForm* dialog);
     void afterWordSearch(lookup::TWordSearchForm* dialog);
-    // The data module's database, on the host connection.
-    db::Database& database() { return *database_; }
-    QStringList errors;
-
-private:
-    std::unique_ptr<TApplication> app_;
-    db::Database* database_ = nullptr;
 };
 
 // A value as the tests write codes: its integer, or "Null".
