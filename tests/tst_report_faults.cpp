@@ -45,6 +45,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 using namespace fin081;
 using Window = TF_RelAcompanhamentoAdiantFornec;
@@ -378,34 +379,46 @@ private slots:
                 terminator = std::make_unique<Terminator>(fixture.scratch().sampleTarget(), backendPid());
             lockTitles();
         };
+        // Documents: once the titles are read, before the first statement for their documents
+        // (a server reads several titles' documents in one).
         int documents = 0;
-        w->queries.Q_SubRelatorio.setAfterOpen([&](db::Query&) {
-            if (++documents == 1 && moment == Moment::Documents)
+        bool struck = false;
+        w->queries.Q_SubRelatorio.setAfterOpen([&](db::Query&) { ++documents; });
+        w->queries.Q_Relatorio.setAfterOpen([&](db::Query&) {
+            if (moment == Moment::Documents && !std::exchange(struck, true))
                 strike();
         });
         if (moment == Moment::MainQuery)
             strike();
-        const Seen failed = run(w.get(), moment == Moment::Pages ? std::function<void()>(strike) : nullptr);
+        // After the first page, the next titles' documents are read again once what was read
+        // ahead with the first page's is past its age: a user reads the page before going on.
+        const auto strikeAndRead = [&] {
+            strike();
+            QThread::msleep(
+                static_cast<unsigned long>(advance_tracking::AdvanceReportQueries::kReadAheadAge.count()) +
+                100);
+        };
+        const Seen failed =
+            run(w.get(), moment == Moment::Pages ? std::function<void()>(strikeAndRead) : nullptr);
         w->queries.Q_SubRelatorio.setAfterOpen({});
+        w->queries.Q_Relatorio.setAfterOpen({});
         unlockTitles();
 
         QCOMPARE(failed.errors.size(), 1);
-        // Where it struck: before any title's documents, after the first title's, or once the
-        // first page's nine titles had theirs.
+        // Where it struck: before any title's documents, or once the first page's nine titles
+        // had theirs.
         if (moment == Moment::Pages)
             QCOMPARE_GE(documents, 9);
         else
-            QCOMPARE(documents, moment == Moment::MainQuery ? 0 : 1);
+            QCOMPARE(documents, 0);
         QVERIFY2(failed.errors[0].contains(QRegularExpression(message)), qPrintable(failed.errors[0]));
         QCOMPARE(failed.userMessages, QStringList{userMessage});
         if (terminator) {
             const QString statement = terminator->statement();
             terminator.reset();
-            // The main query runs as prepared; the documents' query, prepared for the first
-            // title, runs again for the second (1006) by the name of its prepared statement.
-            QVERIFY2(moment == Moment::MainQuery
-                         ? statement.contains("PRG7879 2")
-                         : statement.startsWith("EXECUTE") && statement.contains(", 1006,"),
+            // The main query, or the documents. query (its text names each).
+            QVERIFY2(moment == Moment::MainQuery ? statement.contains("PRG7879 2")
+                                                 : statement.contains("PRG7879 1"),
                      qPrintable(statement));
         }
         // No page of the broken run: a failure before the first page closes the preview after
