@@ -20,7 +20,7 @@ run() { # NAME SETTINGS
   end=$(date +%s.%N)
   echo "$end - $start" | bc
 }
-best_sqlite=1e9 best_postgresql=1e9
+best_sqlite=999999 best_postgresql=999999
 for round in $(seq "$rounds"); do
   s=$(run sqlite "$sqlite")
   p=$(run postgresql "$postgresql")
