@@ -8,7 +8,7 @@
 set -euo pipefail
 conn=${1:?a superuser libpq connection string naming the sample database}
 login=${2:?the sample application login}
-sql=reports/advance_tracking/sql
+sql=src/reports/advance_tracking/sql
 work=$(mktemp -d /tmp/fin081-explain.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 

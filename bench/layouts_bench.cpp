@@ -12,9 +12,9 @@
 // then what the PDF's outline costs: the cached pages written with and without it.
 #include "db/Dialect.h"
 #include "db/Query.h"
-#include "report/Generator.h"
-#include "report/Renderer.h"
-#include "report/ReportOutput.h"
+#include "engine/Generator.h"
+#include "engine/Renderer.h"
+#include "engine/ReportOutput.h"
 #include "reports/advance_tracking/AdvanceReportLayouts.h"
 #include "support/SampleSession.h"
 
@@ -59,29 +59,29 @@ struct OutlineCost {
     size_t entries = 0;
 };
 
-OutlineCost outlineCost(report::Report& layout, const QString& file) {
-    report::Layout& l = layout.layout();
+OutlineCost outlineCost(engine::Report& layout, const QString& file) {
+    engine::Layout& l = layout.layout();
     const bool cached = l.output.cachePages;
     l.output.cachePages = true;
-    report::Generator generator(layout);
+    engine::Generator generator(layout);
     generator.generateAll();
     l.output.cachePages = cached;
     OutlineCost cost;
     cost.entries = generator.outline().empty() ? size_t(generator.pageCount()) : generator.outline().size();
     const QString pageOutline = l.pageOutline;
     std::vector<QString> groupOutlines;
-    for (const report::Group& g : l.groups)
+    for (const engine::Group& g : l.groups)
         groupOutlines.push_back(g.outline);
     QElapsedTimer t;
     for (int round = 0; round < 3; ++round) {
         t.restart();
-        report::writePdf(generator, file);
+        engine::writePdf(generator, file);
         cost.with = std::min(cost.with, secondsOf(t));
         l.pageOutline.clear();
-        for (report::Group& g : l.groups)
+        for (engine::Group& g : l.groups)
             g.outline.clear();
         t.restart();
-        report::writePdf(generator, file);
+        engine::writePdf(generator, file);
         cost.without = std::min(cost.without, secondsOf(t));
         l.pageOutline = pageOutline;
         for (size_t i = 0; i < l.groups.size(); ++i)
@@ -125,8 +125,8 @@ int main(int argc, char* argv[]) {
             empty.from = empty.to = QDate(1900, 1, 1);
             AdvanceReportQueries firstQueries;
             AdvanceReportLayouts firstLayouts(firstQueries);
-            report::Generator first(firstLayouts.prepare(empty));
-            report::writePdf(first, dir.filePath(QStringLiteral("first.pdf")));
+            engine::Generator first(firstLayouts.prepare(empty));
+            engine::writePdf(first, dir.filePath(QStringLiteral("first.pdf")));
             setUpKb = peakKb() - before;
         }
 
@@ -164,8 +164,8 @@ int main(int argc, char* argv[]) {
             queriesAlone();
             const long before = peakKb();
             t.restart();
-            report::Generator generator(layouts.prepare(p));
-            report::writePdf(generator, dir.filePath(QStringLiteral("report.pdf")));
+            engine::Generator generator(layouts.prepare(p));
+            engine::writePdf(generator, dir.filePath(QStringLiteral("report.pdf")));
             totalSeconds = std::min(totalSeconds, secondsOf(t));
             if (round > 0)
                 continue;
@@ -174,7 +174,7 @@ int main(int argc, char* argv[]) {
             // The PDF painting alone, from the pages the run cached (the analytic layout caches).
             if (generator.report().output().cachePages) {
                 t.restart();
-                report::writePdf(generator, dir.filePath(QStringLiteral("again.pdf")));
+                engine::writePdf(generator, dir.filePath(QStringLiteral("again.pdf")));
                 paintSeconds = secondsOf(t);
             }
         }
@@ -184,8 +184,8 @@ int main(int argc, char* argv[]) {
         bool firstShown = true;
         for (int run = 0; run < rounds; ++run) {
             t.restart();
-            report::Generator preview(layouts.prepare(p));
-            firstShown = firstShown && !report::Renderer(preview).pageImage(1, 96 / 25.4).isNull();
+            engine::Generator preview(layouts.prepare(p));
+            firstShown = firstShown && !engine::Renderer(preview).pageImage(1, 96 / 25.4).isNull();
             firstSeconds = std::min(firstSeconds, secondsOf(t));
         }
 

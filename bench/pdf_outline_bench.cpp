@@ -3,7 +3,7 @@
 // The fastest of five rounds, each on a fresh copy of the file.
 //
 //   pdf_outline_bench FILE.pdf
-#include "report/PdfOutline.h"
+#include "engine/PdfOutline.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -21,10 +21,10 @@ using namespace fin081;
 namespace {
 // The outline the file carries, as the report made it.
 void readOutline(std::vector<QPDFOutlineObjectHelper> items, int level,
-                 const std::map<QPDFObjGen, int>& pages, report::Outline& out) {
+                 const std::map<QPDFObjGen, int>& pages, engine::Outline& out) {
     for (QPDFOutlineObjectHelper& item : items) {
         const auto page = pages.find(item.getDestPage().getObjGen());
-        out.push_back(report::OutlineEntry{QString::fromStdString(item.getTitle()), level,
+        out.push_back(engine::OutlineEntry{QString::fromStdString(item.getTitle()), level,
                                            page == pages.end() ? 1 : page->second, 0});
         readOutline(item.getKids(), level + 1, pages, out);
     }
@@ -37,7 +37,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "usage: pdf_outline_bench FILE.pdf\n");
         return 2;
     }
-    report::Outline outline;
+    engine::Outline outline;
     int pageCount = 0;
     {
         QPDF pdf;
@@ -60,7 +60,7 @@ int main(int argc, char* argv[]) {
             return 1;
         const uchar* const mapped = copy.map(0, bytes.size());
         t.start();
-        report::appendOutline(reinterpret_cast<const char*>(mapped), size_t(bytes.size()), copy, outline);
+        engine::appendOutline(reinterpret_cast<const char*>(mapped), size_t(bytes.size()), copy, outline);
         copy.flush();
         seconds = std::min(seconds, t.nsecsElapsed() / 1e9);
     }

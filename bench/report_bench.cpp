@@ -5,9 +5,9 @@
 // pages per second to the viewer and to PDF, the floor (painting the finished display lists
 // alone into QPdfWriter) and the ratio of generation plus PDF to it, and memory per cached
 // page (display-list bytes, and peak resident growth while every page is cached).
-#include "report/Generator.h"
-#include "report/Renderer.h"
-#include "report/ReportOutput.h"
+#include "engine/Generator.h"
+#include "engine/Renderer.h"
+#include "engine/ReportOutput.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,7 +17,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-using namespace fin081::report;
+using namespace fin081::engine;
 using fin081::db::FieldType;
 
 namespace {

@@ -1,8 +1,8 @@
 // Display-format masks: any mask formats any number and date, a value printed as zero is
 // blank when asked, and text passes unchanged. Input: the mask, then (after the first
 // newline) eight bytes of a number and four of a day.
+#include "engine/DisplayFormat.h"
 #include "fuzz/Require.h"
-#include "report/DisplayFormat.h"
 
 #include <QDateTime>
 #include <cstddef>
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <limits>
 
-using fin081::report::DisplayFormat;
+using fin081::engine::DisplayFormat;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char* bytes = reinterpret_cast<const char*>(data);

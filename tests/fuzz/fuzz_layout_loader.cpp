@@ -2,11 +2,11 @@
 // a crash, a hang or another exception; and a layout it takes generates its first pages over
 // a few rows (or refuses them with a report Error).
 #include "db/Error.h"
+#include "engine/Generator.h"
+#include "engine/LayoutLoader.h"
+#include "engine/Pipeline.h"
+#include "engine/Report.h"
 #include "fuzz/Require.h"
-#include "report/Generator.h"
-#include "report/LayoutLoader.h"
-#include "report/Pipeline.h"
-#include "report/Report.h"
 
 #include <QGuiApplication>
 #include <cstddef>
@@ -15,7 +15,7 @@
 #include <memory>
 
 using namespace fin081;
-using namespace fin081::report;
+using namespace fin081::engine;
 
 namespace {
 // Every pipeline the layout names, with every field it names.

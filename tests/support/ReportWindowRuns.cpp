@@ -1,8 +1,8 @@
 #include "support/ReportWindowRuns.h"
 
-#include "report/DisplayList.h"
-#include "report/Report.h"
-#include "report/ReportPageSource.h"
+#include "engine/DisplayList.h"
+#include "engine/Report.h"
+#include "engine/ReportPageSource.h"
 #include "reports/advance_tracking/U_RelAcompanhamentoAdiantFornec.h"
 #include "support/ModalAnswer.h"
 #include "support/Pdf.h"
@@ -29,12 +29,12 @@ void setChecked(QAbstractButton* button, bool checked) {
         QTest::mouseClick(button, Qt::LeftButton);
 }
 
-QString masked(QString text, const report::Report& layout) {
+QString masked(QString text, const engine::Report& layout) {
     const QString printed = layout.printDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
     return text.replace(printed, QStringLiteral("<printed>"));
 }
 
-const report::Report& layoutOf(TF_RelAcompanhamentoAdiantFornec& window) {
+const engine::Report& layoutOf(TF_RelAcompanhamentoAdiantFornec& window) {
     return window.cxRadioButton1->isChecked() ? *window.ppReport1 : *window.ppReport2;
 }
 
@@ -78,8 +78,8 @@ RunOutput previewToTheEnd(TF_RelAcompanhamentoAdiantFornec& window) {
                 return;
             }
             QTest::mouseClick(preview->SpeedButton6, Qt::LeftButton); // the last page
-            if (auto* source = dynamic_cast<report::ReportPageSource*>(preview->ppViewer1->source())) {
-                report::Generator& generator = source->generator();
+            if (auto* source = dynamic_cast<engine::ReportPageSource*>(preview->ppViewer1->source())) {
+                engine::Generator& generator = source->generator();
                 out.pages = generator.pageCount();
                 if (const auto last = generator.page(out.pages))
                     out.text = masked(last->allTexts().join(u'\n'), generator.report());

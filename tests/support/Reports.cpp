@@ -1,14 +1,14 @@
 #include "support/Reports.h"
 
-#include "report/Generator.h"
-#include "report/ReportOutput.h"
+#include "engine/Generator.h"
+#include "engine/ReportOutput.h"
 
 #include <QDir>
 #include <QFile>
 
 namespace fin081::test {
 
-using namespace report;
+using namespace engine;
 
 Element label(const QString& text, double left, double top, double width, Alignment align) {
     Element e;
