@@ -31,9 +31,10 @@ function(fin081_layer target folder)
   endif()
 endfunction()
 
-# fin081_layer_headers(TARGET FOLDER HEADERS...): a header-only slice of a layer, for a target
-# that needs a layer's value types but none of its code (nothing to link). Its include root
-# holds links to those headers alone, so the layer's other headers stay unreachable.
+# fin081_layer_headers(TARGET FOLDER HEADERS...): a slice of a layer, for a target that needs
+# a few of a layer's pieces but not the rest (nor what the rest links). Its include root holds
+# links to those headers alone, so the layer's other headers stay unreachable. Without a
+# TARGET already made, the slice is header only (value types, nothing to link).
 function(fin081_layer_headers target folder)
   get_filename_component(base ${CMAKE_CURRENT_SOURCE_DIR} DIRECTORY)
   set(root ${CMAKE_BINARY_DIR}/layers/${target})
@@ -42,6 +43,10 @@ function(fin081_layer_headers target folder)
     file(MAKE_DIRECTORY ${parent})
     fin081_link(${base}/${folder}/${header} ${root}/${folder}/${header})
   endforeach()
-  add_library(${target} INTERFACE)
-  target_include_directories(${target} INTERFACE $<BUILD_INTERFACE:${root}>)
+  if(TARGET ${target})
+    target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${root}>)
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE $<BUILD_INTERFACE:${root}>)
+  endif()
 endfunction()

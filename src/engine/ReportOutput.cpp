@@ -13,7 +13,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QStandardPaths>
 #include <algorithm>
 #include <functional>
@@ -22,8 +21,6 @@
 
 namespace fin081::engine {
 
-namespace {
-
 QPageLayout pageLayoutOf(const PageSetup& page) {
     const double shortSide = std::min(page.paperWidth, page.paperHeight);
     const double longSide = std::max(page.paperWidth, page.paperHeight);
@@ -31,6 +28,8 @@ QPageLayout pageLayoutOf(const PageSetup& page) {
     const auto orientation = page.width() > page.height() ? QPageLayout::Landscape : QPageLayout::Portrait;
     return QPageLayout(size, orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
+
+namespace {
 
 // Makes page n; false when the report ended before it. A generation that stopped short of
 // it (cancelled, or a page that can no longer be made) is an error: the output would lack
@@ -41,23 +40,6 @@ bool makePage(Generator& generator, int n) {
     if (n <= generator.pageCount() || (generator.isCancelled() && !generator.isFinished()))
         throw Error::report(QStringLiteral("the report stopped before page %1 was made").arg(n));
     return false;
-}
-
-// Hands out pages fromPage..toPage (toPage 0: to the end) in the order they print, each copy
-// in turn when collated; makes each page first.
-void forEachPrintedPage(Generator& generator, int fromPage, int toPage, int copies, bool collate,
-                        const std::function<void(int)>& take) {
-    const int first = std::max(1, fromPage);
-    auto inRange = [&](int n) { return toPage <= 0 || n <= toPage; };
-    if (collate || copies == 1) {
-        for (int copy = 0; copy < copies; ++copy)
-            for (int n = first; inRange(n) && makePage(generator, n); ++n)
-                take(n);
-    } else {
-        for (int n = first; inRange(n) && makePage(generator, n); ++n)
-            for (int copy = 0; copy < copies; ++copy)
-                take(n);
-    }
 }
 
 bool hasGroupOutline(const Layout& layout) {
@@ -114,12 +96,12 @@ Outline pdfOutline(const Generator& generator, const std::vector<int>& printed) 
 // partial file, and an old file as it was. The pages are painted on a thread of their own
 // while the next ones are made.
 void savePdf(Generator& generator, SaveFile& file, const QPageLayout& layout, const QString& title,
-             int resolution, int fromPage, int toPage, int copies, bool collate) {
+             int resolution, const PrintRange& range) {
     struct PaintingStopped {};
     PdfPageWriter writer(file, layout, title, resolution);
     std::vector<int> printed;
     try {
-        forEachPrintedPage(generator, fromPage, toPage, copies, collate, [&](int n) {
+        forEachPrintedPage(generator, range, [&](int n) {
             if (!writer.add(generator.page(n), generator.metrics().specs()))
                 throw PaintingStopped{};
             printed.push_back(n);
@@ -133,14 +115,21 @@ void savePdf(Generator& generator, SaveFile& file, const QPageLayout& layout, co
     writer.finish(pdfOutline(generator, printed));
 }
 
-void savePdf(Generator& generator, const QString& fileName, const QPageLayout& layout, const QString& title,
-             int resolution, int fromPage, int toPage, int copies, bool collate) {
-    SaveFile file(fileName);
-    savePdf(generator, file, layout, title, resolution, fromPage, toPage, copies, collate);
-    file.commit();
-}
-
 } // namespace
+
+void forEachPrintedPage(Generator& generator, const PrintRange& range, const std::function<void(int)>& take) {
+    const int first = std::max(1, range.fromPage);
+    auto inRange = [&](int n) { return range.toPage <= 0 || n <= range.toPage; };
+    if (range.collate || range.copies == 1) {
+        for (int copy = 0; copy < range.copies; ++copy)
+            for (int n = first; inRange(n) && makePage(generator, n); ++n)
+                take(n);
+    } else {
+        for (int n = first; inRange(n) && makePage(generator, n); ++n)
+            for (int copy = 0; copy < range.copies; ++copy)
+                take(n);
+    }
+}
 
 QString expandFileName(const QString& fileName) {
     QString name = fileName;
@@ -155,13 +144,6 @@ QString expandFileName(const QString& fileName) {
     return QDir::cleanPath(name);
 }
 
-void setUpPrinter(QPrinter& printer, const PageSetup& page) {
-    printer.setFullPage(true);
-    const QPageLayout layout = pageLayoutOf(page);
-    printer.setPageSize(layout.pageSize());
-    printer.setPageOrientation(layout.orientation());
-}
-
 void writePdf(Generator& generator, const QString& fileName) {
     SaveFile file(fileName);
     writePdf(generator, file);
@@ -169,8 +151,7 @@ void writePdf(Generator& generator, const QString& fileName) {
 }
 
 void writePdf(Generator& generator, SaveFile& file) {
-    savePdf(generator, file, pageLayoutOf(generator.pageSetup()), generator.report().layout().name, 0, 1, 0,
-            1, true);
+    savePdf(generator, file, pageLayoutOf(generator.pageSetup()), generator.report().layout().name, 0, {});
 }
 
 void writePageImage(Generator& generator, int number, const QString& fileName, double dotsPerMm) {
@@ -187,82 +168,11 @@ void writePageImage(Generator& generator, int number, SaveFile& file, double dot
     writePng(image, file);
 }
 
-void printPages(Generator& generator, QPrinter& printer, int fromPage, int toPage) {
-    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
-    const bool collate = printer.collateCopies();
-    // A PDF file goes through the same careful writing as the report's own PDF files.
-    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
-        savePdf(generator, printer.outputFileName(), printer.pageLayout(), printer.docName(),
-                printer.resolution(), fromPage, toPage, copies, collate);
-        return;
-    }
-    const QString printerName = printer.printerName();
-    auto failure = [&] { return Error::report(QStringLiteral("Cannot print on %1").arg(printerName)); };
-    // A job cannot be taken back from a printer: when the pages stay cached, they are all
-    // made before it starts, so that a generation that stops leaves no half job.
-    if (generator.report().output().cachePages) {
-        try {
-            for (int n = std::max(1, fromPage); (toPage <= 0 || n <= toPage) && makePage(generator, n); ++n) {
-            }
-        } catch (const Error& e) {
-            throw Error::report(
-                QStringLiteral("Nothing was printed on %1: %2").arg(printerName, e.message()));
-        }
-    }
-    QPainter painter;
-    if (!painter.begin(&printer))
-        throw failure();
-    Renderer renderer(generator);
-    bool started = false;
-    try {
-        forEachPrintedPage(generator, fromPage, toPage, copies, collate, [&](int n) {
-            if (started)
-                printer.newPage();
-            started = true;
-            if (!renderer.paintPageOnDevice(n, painter))
-                throw Error::report(QStringLiteral("page %1 could not be painted").arg(n));
-        });
-    } catch (...) {
-        printer.abort(); // where the printer can, the pages painted make no job
-        throw;
-    }
-    if (!painter.end())
-        throw failure();
-}
-
-PrintOutcome print(Report& report, const ChoosePrinter& choosePrinter, Generator* generated) {
-    std::unique_ptr<Generator> own;
-    if (!generated) {
-        own = std::make_unique<Generator>(report);
-        generated = own.get();
-    }
-    const OutputSettings& output = report.output();
-    const QString fileName = expandFileName(output.fileName);
-    const bool toPdf = output.deviceType.compare(QStringLiteral("PDFFile"), Qt::CaseInsensitive) == 0;
-    if (toPdf && !output.showPrintDialog) {
-        writePdf(*generated, fileName);
-        return PrintOutcome::Printed;
-    }
-
-    QPrinter printer(QPrinter::HighResolution);
-    setUpPrinter(printer, report.layout().page);
-    printer.setDocName(report.layout().name.isEmpty() ? QFileInfo(fileName).completeBaseName()
-                                                      : report.layout().name);
-    if (toPdf)
-        printer.setOutputFileName(fileName); // the dialog opens on printing to that file
-
-    int fromPage = 1, toPage = 0;
-    if (output.showPrintDialog) {
-        const int lastPage = generated->isFinished() ? std::max(1, generated->pageCount()) : 9999;
-        if (!choosePrinter || !choosePrinter(printer, output.allowPrintToFile, lastPage))
-            return PrintOutcome::Cancelled;
-        if (printer.printRange() == QPrinter::PageRange) {
-            fromPage = printer.fromPage();
-            toPage = printer.toPage();
-        }
-    }
-    printPages(*generated, printer, fromPage, toPage);
-    return PrintOutcome::Printed;
+void writePdf(Generator& generator, const QString& fileName, const QPageLayout& layout, const QString& title,
+              int resolution, const PrintRange& range) {
+    SaveFile file(fileName);
+    savePdf(generator, file, layout, title, resolution, range);
+    file.commit();
 }
 
 } // namespace fin081::engine

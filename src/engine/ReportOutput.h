@@ -2,10 +2,9 @@
 
 #include "engine/Layout.h"
 
+#include <QPageLayout>
 #include <QString>
 #include <functional>
-
-class QPrinter;
 
 namespace fin081 {
 class SaveFile;
@@ -19,8 +18,22 @@ class Report;
 // The file name with "($MyDocuments)" replaced by the user's documents folder.
 QString expandFileName(const QString& fileName);
 
-// Sets the printer to the layout's paper and orientation, drawing from the paper's corner.
-void setUpPrinter(QPrinter& printer, const PageSetup& page);
+// The layout's paper and orientation, drawn from the paper's corner.
+QPageLayout pageLayoutOf(const PageSetup& page);
+
+// The pages a print run asks for, fromPage..toPage (from 1; toPage 0: to the end), and its
+// copies, each copy in turn when collated.
+struct PrintRange {
+    int fromPage = 1;
+    int toPage = 0;
+    int copies = 1;
+    bool collate = true;
+};
+
+// Hands out the range's pages in the order they print, making each first. Throws Error when
+// the report stopped before a page was made (cancelled, or a page that can no longer be made):
+// the output would lack pages.
+void forEachPrintedPage(Generator& generator, const PrintRange& range, const std::function<void(int)>& take);
 
 // Writes every page into a PDF file (fonts embedded), whole or not at all. Throws Error when it
 // cannot.
@@ -33,20 +46,9 @@ void writePdf(Generator& generator, SaveFile& file);
 void writePageImage(Generator& generator, int number, const QString& fileName, double dotsPerMm = 6.0);
 void writePageImage(Generator& generator, int number, SaveFile& file, double dotsPerMm = 6.0);
 
-// Prints pages fromPage..toPage (from 1; toPage 0: to the end) on a printer already chosen,
-// with its copy count when the printer does not make the copies itself.
-void printPages(Generator& generator, QPrinter& printer, int fromPage = 1, int toPage = 0);
-
-enum class PrintOutcome { Printed, Cancelled };
-
-// The print dialog, which lives on the window side: it sets up the printer, the copies and
-// the page range (and a PDF file when printing to a file is allowed); false when cancelled.
-using ChoosePrinter = std::function<bool(QPrinter& printer, bool allowPrintToFile, int lastPage)>;
-
-// Prints the report as its output settings say. "PDFFile" without the print dialog writes
-// the output file. Otherwise the print dialog, when switched on, chooses the printer;
-// without the dialog the default printer prints everything. A generator that already made
-// pages (the preview's) is reused, so the printed pages are the pages shown.
-PrintOutcome print(Report& report, const ChoosePrinter& choosePrinter, Generator* generated = nullptr);
+// Writes the range into a PDF file with the page layout, title and resolution a printer
+// printing to a file asks for, whole or not at all. Throws Error when it cannot.
+void writePdf(Generator& generator, const QString& fileName, const QPageLayout& layout, const QString& title,
+              int resolution, const PrintRange& range);
 
 } // namespace fin081::engine

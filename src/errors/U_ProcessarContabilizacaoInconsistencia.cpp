@@ -3,12 +3,12 @@
 #include "connection/SharedRoutines.h"
 #include "engine/LayoutLoader.h"
 #include "engine/Report.h"
-#include "engine/ReportOutput.h"
 #include "frame/Application.h"
 #include "resources/Resources.h"
 #include "ui/FormLook.h"
 #include "ui/PrintDialog.h"
 #include "ui/QueryModel.h"
+#include "ui/ReportPrinter.h"
 #include "ui/SpeedButton.h"
 #include "ui/ToolBarPanel.h"
 
@@ -142,7 +142,7 @@ void TF_ProcessarContabilizacaoInconsistencia::placeFooter() {
 void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick() {
     Relatorio->output().deviceType = QStringLiteral("Printer");
     Relatorio->setPrintDateTime(DataHoraServidor());
-    engine::print(*Relatorio, ui::printDialog(this));
+    ui::print(*Relatorio, ui::printDialog(this));
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::RelatorioBeforePrint() {

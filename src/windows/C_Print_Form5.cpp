@@ -1,9 +1,9 @@
 #include "windows/C_Print_Form5.h"
 
 #include "engine/Generator.h"
-#include "engine/ReportOutput.h"
 #include "engine/ReportPageSource.h"
 #include "ui/PrintDialog.h"
+#include "ui/ReportPrinter.h"
 #include "ui/ReportViewer.h"
 #include "windows/PrintProgress.h"
 #include "windows/U_Preview.h"
@@ -157,7 +157,7 @@ void TF_Print_Form5::Preview(QObject*, engine::Report* Report) {
         QCoreApplication::processEvents();
     });
     F_Preview->Execute(
-        pages, [&pages, Report] { engine::print(*Report, ui::printDialog(F_Preview), &pages.generator()); });
+        pages, [&pages, Report] { ui::print(*Report, ui::printDialog(F_Preview), &pages.generator()); });
 }
 
 bool TF_Print_Form5::PrintReport(engine::Report* Report) {
@@ -165,7 +165,7 @@ bool TF_Print_Form5::PrintReport(engine::Report* Report) {
     engine::Generator generator(*Report);
     progress.follow(generator);
     try {
-        return engine::print(*Report, ui::printDialog(this), &generator) == engine::PrintOutcome::Printed;
+        return ui::print(*Report, ui::printDialog(this), &generator) == ui::PrintOutcome::Printed;
     } catch (const Error&) {
         if (!progress.cancelled())
             throw;

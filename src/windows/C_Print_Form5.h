@@ -38,7 +38,7 @@ public:
     // Shows the report in the preview window, modally; Sender is not used. The preview
     // window is released afterwards, also when showing fails.
     void Preview(QObject* Sender, engine::Report* Report);
-    // Prints the report as its output settings say (engine::print), showing the progress of
+    // Prints the report as its output settings say (ui::print), showing the progress of
     // a long one in a dialog whose Cancel stops it: nothing is printed and no file is left.
     // False when cancelled there or in the print dialog; errors propagate.
     bool PrintReport(engine::Report* Report);

@@ -8,6 +8,7 @@
 #include "support/Pdf.h"
 #include "support/Reports.h"
 #include "ui/PrintDialog.h"
+#include "ui/ReportPrinter.h"
 
 #include <QImage>
 #include <QMap>
@@ -19,6 +20,11 @@
 
 using namespace fin081;
 using namespace fin081::engine;
+// Paper is the widgets' side of printing.
+using fin081::ui::print;
+using fin081::ui::PrintOutcome;
+using fin081::ui::printPages;
+using fin081::ui::setUpPrinter;
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "engine/ReportOutput.h"
 #include "frame/SaveFile.h"
 #include "support/Pdf.h"
+#include "ui/ReportPrinter.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,6 +29,11 @@
 
 using namespace fin081;
 using namespace fin081::engine;
+// Paper is the widgets' side of printing.
+using fin081::ui::print;
+using fin081::ui::PrintOutcome;
+using fin081::ui::printPages;
+using fin081::ui::setUpPrinter;
 
 namespace {
 

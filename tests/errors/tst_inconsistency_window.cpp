@@ -2,7 +2,6 @@
 #include "connection/U_Datamodule_Library.h"
 #include "db/Query.h"
 #include "engine/Report.h"
-#include "engine/ReportOutput.h"
 #include "errors/U_ProcessarContabilizacaoInconsistencia.h"
 #include "frame/Application.h"
 #include "support/ModalAnswer.h"
@@ -12,6 +11,7 @@
 #include "support/WindowFixture.h"
 #include "ui/PrintDialog.h"
 #include "ui/QueryModel.h"
+#include "ui/ReportPrinter.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -112,7 +112,7 @@ private slots:
         w->Relatorio->output().deviceType = "PDFFile";
         w->Relatorio->output().showPrintDialog = false;
         w->Relatorio->output().fileName = pdf;
-        engine::print(*w->Relatorio, ui::printDialog(w.get()));
+        ui::print(*w->Relatorio, ui::printDialog(w.get()));
         const QString text = test::pdfText(pdf).simplified();
         QVERIFY2(text.contains("Relação Inconsistências Contabilização"), qPrintable(text));
         QVERIFY(text.contains("Empresa: <Todas>"));

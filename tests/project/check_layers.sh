@@ -1,7 +1,7 @@
 #!/bin/sh
 # The layers as the compiler sees them (cmake/Layers.cmake): with an engine file's own compile
-# command, including a header of the widgets' layer above it finds no file, while a file of
-# that layer reaches the engine's PageSource.h.
+# command, including a header of the widgets' layer above it, or Qt's QPrinter or QWidget,
+# finds no file, while a file of that layer reaches the engine's PageSource.h.
 set -eu
 python3 - "$1/compile_commands.json" <<'PY'
 import json, shlex, subprocess, sys, tempfile
@@ -26,7 +26,7 @@ def command_of(source):
 def compiles(source, header):
     args, directory = command_of(source)
     with tempfile.NamedTemporaryFile("w", suffix=".cpp") as probe:
-        probe.write('#include "%s"\n' % header)
+        probe.write(('#include <%s>\n' if header[0].isupper() else '#include "%s"\n') % header)
         probe.flush()
         run = subprocess.run(args + ["-fsyntax-only", probe.name], cwd=directory, capture_output=True, text=True)
     return run.returncode == 0, run.stderr
@@ -37,8 +37,12 @@ if not ok:
 ok, errors = compiles("/engine/Generator.cpp", "ui/ReportViewer.h")
 if ok or "No such file" not in errors:
     sys.exit("FAIL: the engine reaches the widgets' layer above it:\n" + errors)
+for qt in ("QPrinter", "QWidget"):
+    ok, errors = compiles("/engine/Generator.cpp", qt)
+    if ok or "No such file" not in errors:
+        sys.exit("FAIL: the engine reaches Qt's print support or widgets (%s):\n%s" % (qt, errors))
 ok, errors = compiles("/ui/ReportViewer.cpp", "engine/PageSource.h")
 if not ok:
     sys.exit("FAIL: the widgets' layer does not reach the engine below it:\n" + errors)
-print("ok: the engine cannot include ui; ui includes the engine")
+print("ok: the engine reaches neither ui nor Qt's print support and widgets; ui includes the engine")
 PY

@@ -9,7 +9,6 @@
 #include "engine/Pipeline.h"
 #include "engine/Renderer.h"
 #include "engine/Report.h"
-#include "engine/ReportOutput.h"
 #include "frame/Application.h"
 #include "reports/advance_tracking/AdvanceReportLayouts.h"
 #include "support/LibrarySession.h"
@@ -17,6 +16,7 @@
 #include "support/Pdf.h"
 #include "support/Reports.h"
 #include "support/TestBackend.h"
+#include "ui/ReportPrinter.h"
 
 #include <QDir>
 #include <QFile>
@@ -610,11 +610,11 @@ private slots:
         layout.element("ppLabelUsuario").text = "Usuário: " + QString(30, u'W'); // a login of 30
         engine::Generator generator(layout);
         QPrinter printer(QPrinter::HighResolution);
-        engine::setUpPrinter(printer, layout.layout().page);
+        ui::setUpPrinter(printer, layout.layout().page);
         printer.setOutputFormat(QPrinter::PdfFormat);
         const QString pdf = dir.filePath(QString("maiores-%1.pdf").arg(QTest::currentDataTag()));
         printer.setOutputFileName(pdf);
-        engine::printPages(generator, printer, 1000); // to the end
+        ui::printPages(generator, printer, 1000); // to the end
         const int last = generator.pageCount();
         QCOMPARE_GE(last, 1001);
         if (const QString keep = qEnvironmentVariable("FIN081_REPORT_OUT"); !keep.isEmpty())

@@ -7,7 +7,6 @@
 #include "engine/Generator.h"
 #include "engine/Pipeline.h"
 #include "engine/Report.h"
-#include "engine/ReportOutput.h"
 #include "errors/U_ProcessarContabilizacaoInconsistencia.h"
 #include "frame/Application.h"
 #include "reports/advance_tracking/AdvanceReportLayouts.h"
@@ -16,6 +15,7 @@
 #include "support/Pdf.h"
 #include "support/Reports.h"
 #include "support/TestBackend.h"
+#include "ui/ReportPrinter.h"
 #include "ui/ReportViewer.h"
 #include "ui/SpeedButton.h"
 #include "windows/C_Print_Form5.h"
@@ -342,7 +342,7 @@ private slots:
         w->Relatorio->output().deviceType = "PDFFile";
         w->Relatorio->output().showPrintDialog = false;
         w->Relatorio->output().fileName = dir.filePath("own.pdf");
-        engine::print(*w->Relatorio, {});
+        ui::print(*w->Relatorio, {});
         QCOMPARE(test::pdfPageCount(printed), 1);
         QCOMPARE(test::pdfPageCount(dir.filePath("own.pdf")), 1);
         const QList<QImage> own = pageImages(dir.filePath("own.pdf"), dir.path());
