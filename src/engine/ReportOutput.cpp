@@ -7,17 +7,13 @@
 #include "frame/SaveFile.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QStandardPaths>
 #include <algorithm>
 #include <functional>
 #include <map>
-#include <memory>
 
 namespace fin081::engine {
 

@@ -66,7 +66,7 @@ bool choosePrinter(QPrinter& printer, QWidget* parent, bool allowPrintToFile, in
     return dialog.exec() == QDialog::Accepted;
 }
 
-std::function<bool(QPrinter&, bool, int)> printDialog(QWidget* parent) {
+ChoosePrinter printDialog(QWidget* parent) {
     return [parent = QPointer<QWidget>(parent)](QPrinter& printer, bool allowPrintToFile, int lastPage) {
         return choosePrinter(printer, parent, allowPrintToFile, lastPage);
     };

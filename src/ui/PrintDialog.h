@@ -1,7 +1,8 @@
 #pragma once
 
+#include "ui/ReportPrinter.h"
+
 #include <QPrinter>
-#include <functional>
 
 class QWidget;
 
@@ -11,7 +12,7 @@ namespace fin081::ui {
 // 1 to lastPage, printing to a file when allowed. False when the user cancels.
 bool choosePrinter(QPrinter& printer, QWidget* parent, bool allowPrintToFile, int lastPage);
 
-// The same, bound to a parent window, in the form the report engine asks for it.
-std::function<bool(QPrinter&, bool, int)> printDialog(QWidget* parent);
+// The same, bound to a parent window, in the form print asks for it.
+ChoosePrinter printDialog(QWidget* parent);
 
 } // namespace fin081::ui
